@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs every test: a release build, then AddressSanitizer+UBSan and ThreadSanitizer builds.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/tools/install-deps.sh"
+jobs=$(nproc)
+
+run_suite() {  # name, extra cmake args...
+  local dir="$root/build/$1"; shift
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  (cd "$dir" && ctest --output-on-failure -j "$jobs")
+}
+
+echo "== release"; run_suite release -DCMAKE_BUILD_TYPE=Release
+echo "== asan+ubsan"; ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  run_suite asan -DBRENVALE_SANITIZE=address
+echo "== tsan"; TSAN_OPTIONS=halt_on_error=1 run_suite tsan -DBRENVALE_SANITIZE=thread
