@@ -1,0 +1,30 @@
+#include "TallmorDSPLib/RandomSource.h"
+
+#include <atomic>
+#include <chrono>
+
+namespace TallmorDSPLib {
+
+namespace {
+
+// splitmix64: spreads nearby seeds (consecutive clock readings, counters) over the whole state.
+std::uint64_t Mix(std::uint64_t z) {
+    z += 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+}  // namespace
+
+RandomSource::RandomSource(std::uint64_t seed) : state(Mix(seed)) {
+    if (state == 0) state = 0x2545F4914F6CDD1Dull;  // xorshift must not start at 0
+}
+
+RandomSource RandomSource::FromClock() {
+    static std::atomic<std::uint64_t> instances{0};
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    return RandomSource(static_cast<std::uint64_t>(now) ^ Mix(instances.fetch_add(1) + 1));
+}
+
+}  // namespace TallmorDSPLib
