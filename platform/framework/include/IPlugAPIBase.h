@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Config.h"
+#include "IPluginBase.h"
+
+// The host-facing side that every format wrapper shares.
+class IPlugAPIBase : public IPluginBase {
+public:
+    explicit IPlugAPIBase(const Config& config);
+    ~IPlugAPIBase() override;
+
+    const Config& GetConfig() const { return mConfig; }
+    bool HasUI() const { return mConfig.plugHasUI; }
+    bool DoesStateChunks() const { return mConfig.plugDoesChunks; }
+
+    // Called at the end of every editor timer tick.
+    virtual void OnIdle() {}
+    // Tells the host that the current preset changed; formats override.
+    virtual void InformHostOfPresetChange() {}
+    // The host's name for the track holding the plug-in; empty unless the format knows it.
+    virtual const char* GetTrackName() const { return ""; }
+
+private:
+    Config mConfig;
+};

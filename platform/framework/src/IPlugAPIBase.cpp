@@ -1,0 +1,8 @@
+#include "IPlugAPIBase.h"
+
+IPlugAPIBase::IPlugAPIBase(const Config& config)
+    : IPluginBase(config.nParams, config.nPresets), mConfig(config) {
+    SetIdentity(config);
+}
+
+IPlugAPIBase::~IPlugAPIBase() = default;

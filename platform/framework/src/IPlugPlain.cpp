@@ -1,0 +1,6 @@
+#include "IPlugPlain.h"
+
+IPlugPlain::IPlugPlain(const InstanceInfo&, const Config& config)
+    : IPlugAPIBase(config), IPlugProcessor(config) {}
+
+IPlugPlain::~IPlugPlain() = default;

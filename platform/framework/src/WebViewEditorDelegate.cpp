@@ -1,0 +1,5 @@
+#include "WebViewEditorDelegate.h"
+
+WebViewEditorDelegate::WebViewEditorDelegate(int nParams) : IEditorDelegate(nParams) {}
+
+WebViewEditorDelegate::~WebViewEditorDelegate() = default;

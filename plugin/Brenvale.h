@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "BrenvaleBase.h"
+#include "BrenvaleParams.h"
+#include "Preferences.h"
+#include "TallmorDSPLib/Revezure.h"
+#include "config.h"
+
+// The plug-in: the framework on one side, the reverb engine on the other.
+class Brenvale final : public BrenvaleBase {
+public:
+    explicit Brenvale(const InstanceInfo& info);
+    ~Brenvale() override;
+
+    // Editor hooks (BrenvaleEditor.cpp).
+    void OnParentWindowResize(int width, int height) override;
+    void OnUIOpen() override;
+    void OnUIClose() override;
+    // Parameter mapping onto the engine (BrenvaleMapping.cpp).
+    void OnParamChange(int paramIdx, EParamSource source, int sampleOffset) override;
+    void OnParamChangeUI(int paramIdx, EParamSource source) override;
+    bool OnMessage(int msgTag, int ctrlTag, int dataSize, const void* data) override;
+    // State (BrenvaleState.cpp).
+    bool SerializeState(IByteChunk& chunk) const override;
+    int UnserializeState(const IByteChunk& chunk, int startPos) override;
+    void OnIdle() override;
+    // Audio chain (BrenvaleProcessing.cpp).
+    void ProcessBlock(double** inputs, double** outputs, int nFrames) override;
+    void OnReset() override;
+
+    // Settings folder (Preferences.cpp, BrenvaleUserPresets.cpp).
+    SPlugPref LoadPreferences();
+    void SavePreferences(SPlugPref newPrefs);
+    void LoadPresets();
+
+    // State shared by the audio chain, the editor side and the preset code, in construction order.
+    int engineChannels = -1;
+    int cachedBlockSize = 512;
+    int cachedSampleRate = 0;
+    int overSamplingRatio = 1;
+    // Set from any thread by the mapping; tested and cleared by the audio thread.
+    std::atomic<bool> resetPending{false};
+    std::array<std::vector<double>, 2> dryBuffers;
+    std::vector<std::string> userPresets;
+    std::mutex fileMutex;  // held only while a user preset file or preferences.json is written
+    TallmorDSPLib::Revezure reverb;
+    // The oversampler member (factor none, block processing, two in, two out) joins here with the
+    // audio chain.
+    SPlugPref prefs;
+
+private:
+    void InitParams();
+    void LoadEditorPage();  // the editor-initialisation function's body (BrenvaleEditor.cpp)
+    void MakeFactoryPresets();
+    bool ApplyJsonState(const std::string& text);  // false on any JSON error
+};
