@@ -1,10 +1,63 @@
 #pragma once
+// The web view an editor page runs in, seen from the plug-in. The actual web view (a platform one,
+// or a test double) sits behind IWebViewBackend; without one every call does nothing.
+//
+// What a backend guarantees to the page and the plug-in:
+//  - before any script of a loaded document runs, the page has a global function IPlugSendMsg(m)
+//    that hands the object m, as JSON text (UTF-8), to OnMessageFromWebView, one message at a time,
+//    in the order posted, on the user-interface thread;
+//  - it calls OnWebViewReady once it exists and can load a document, and OnWebContentLoaded when a
+//    loaded document has finished loading;
+//  - it evaluates every script handed to EvaluateJavaScript in the page, reporting nothing back.
+#include <functional>
+#include <memory>
+#include <string>
 
-// The web view an editor page runs in. Without a platform web view every call does nothing.
+class IWebView;
+
+class IWebViewBackend {
+public:
+    virtual ~IWebViewBackend() = default;
+    virtual void LoadHTML(const std::string& html) = 0;
+    virtual void EvaluateJavaScript(const std::string& script) = 0;
+    virtual void EnableScroll(bool scroll) = 0;
+    virtual void SetBounds(int x, int y, int width, int height) = 0;
+};
+
 class IWebView {
 public:
-    virtual ~IWebView() = default;
-    virtual void LoadHTML(const char* /*html*/) {}
-    virtual void EnableScroll(bool /*scroll*/) {}
-    virtual void EvaluateJavaScript(const char* /*script*/) {}
+    // Creates the backend for one opening of the editor, inside the parent view or window (which may
+    // be null), at the given size; returns null when the platform has no web view.
+    using BackendFactory =
+        std::function<std::unique_ptr<IWebViewBackend>(IWebView& owner, void* parent, int width, int height)>;
+
+    // Longest script handed to the backend; longer ones are cut to this length.
+    static constexpr std::size_t kMaxScriptLength = 1048576;
+
+    IWebView() = default;
+    virtual ~IWebView();
+    IWebView(const IWebView&) = delete;
+    IWebView& operator=(const IWebView&) = delete;
+
+    void LoadHTML(const char* html);
+    void EvaluateJavaScript(const char* script);
+    void EnableScroll(bool scroll);
+
+    // Where the backends come from; the default (no factory) leaves the editor without a web view.
+    void SetWebViewFactory(BackendFactory factory) { mFactory = std::move(factory); }
+    bool HasWebView() const { return mBackend != nullptr; }
+
+    // Backend to plug-in, on the user-interface thread.
+    virtual void OnWebViewReady() {}
+    virtual void OnWebContentLoaded() {}
+    virtual void OnMessageFromWebView(const char* json) { (void)json; }
+
+protected:
+    void CreateWebView(void* parent, int width, int height);
+    void DestroyWebView();
+    void SetWebViewBounds(int x, int y, int width, int height);
+
+private:
+    BackendFactory mFactory;
+    std::unique_ptr<IWebViewBackend> mBackend;
 };

@@ -13,3 +13,10 @@ void IEditorDelegate::OnRestoreState() {
 void IEditorDelegate::OnParamReset(EParamSource source) {
     for (int i = 0; i < NParams(); ++i) OnParamChangeUI(i, source);
 }
+
+void IEditorDelegate::SendParameterValueFromUI(int paramIdx, double normalizedValue) {
+    GetParam(paramIdx)->SetNormalized(normalizedValue);
+    InformHostOfParamChange(paramIdx, normalizedValue);
+    OnParamChange(paramIdx, kUI, -1);
+    OnParamChangeUI(paramIdx, kUI);
+}
