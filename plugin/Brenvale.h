@@ -38,6 +38,9 @@ public:
     SPlugPref LoadPreferences();
     void SavePreferences(SPlugPref newPrefs);
     void LoadPresets();
+    // User preset files (BrenvaleUserPresets.cpp); each returns whether it succeeded.
+    bool LoadPresetFromFXP(const char* path);
+    bool SavePresetAsFXP(const char* path);
 
     // State shared by the audio chain, the editor side and the preset code, in construction order.
     int engineChannels = -1;

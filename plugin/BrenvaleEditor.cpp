@@ -1,17 +1,167 @@
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "Brenvale.h"
+#include "brenvale_editor_page.h"
+#include "editor/Base64.h"
 
-// The plug-in's side of the web editor.
+// The plug-in's side of the web editor: loading the page, filling it when it opens, and the page's
+// requests (recall a preset by name, load and save user presets, store the colour mode).
 
-void Brenvale::LoadEditorPage() {}
+namespace {
 
-void Brenvale::OnParentWindowResize(int, int) {}
+enum EMsgTags {
+    kMsgTagPluginInfo = -2,
+    kMsgTagLoadFactoryPreset = 100,
+    kMsgTagLoadUserPreset = 101,
+    kMsgTagSaveUserPreset = 102,
+    kMsgTagUserPresetList = 200,
+    kMsgTagPreferences = 999,
+};
 
-void Brenvale::OnUIOpen() {}
+constexpr const char* kCopyright = "Copyright (C) 2026 Tallmor. All rights reserved.";
+
+// Compact JSON; bytes that aren't UTF-8 (a host's track name, a file name) become U+FFFD rather
+// than making the writer throw.
+std::string Dump(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A payload as text: its bytes up to the first zero byte, never past dataSize.
+std::string PayloadText(int dataSize, const void* data) {
+    if (dataSize <= 0 || !data) return {};
+    const char* bytes = static_cast<const char*>(data);
+    return std::string(bytes, strnlen(bytes, size_t(dataSize)));
+}
+
+// Names are joined to the settings folder, so they must not leave it.
+bool IsAcceptedPresetName(const std::string& name) {
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+// The leading decimal integer: blanks skipped, optional sign, digits; 0 without digits. Values
+// beyond the int range saturate.
+int LeadingInteger(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        value = std::min<long long>(value * 10 + (text[i] - '0'), INT_MAX + 1LL);
+    value = negative ? -value : std::min<long long>(value, INT_MAX);
+    return int(value);
+}
+
+void SendText(Brenvale& plug, int msgTag, const std::string& text) {
+    plug.SendArbitraryMsgFromDelegate(msgTag, int(text.size()), text.data());
+}
+
+void SendParameterValues(Brenvale& plug) {
+    for (int i = 0; i < plug.NParams(); ++i)
+        plug.SendParameterValueFromDelegate(i, plug.GetParam(i)->GetNormalized(), true);
+}
+
+void SendUserPresetList(Brenvale& plug) {
+    SendText(plug, kMsgTagUserPresetList, Dump(nlohmann::json(plug.userPresets)));
+}
+
+// The settings folder path of a user preset, or empty when the name is refused or no folder exists.
+std::string UserPresetPath(const std::string& name) {
+    std::string folder;
+    if (!IsAcceptedPresetName(name) || !brenvale::SettingsFolder(folder)) return {};
+    return folder + "/" + name + ".fxp";
+}
+
+}  // namespace
+
+void Brenvale::LoadEditorPage() {
+    // Decoded afresh at every opening; only the base64 text stays in memory.
+    std::vector<char> page(brenvale_page::kPageSize + 1, '\0');
+    editor::Base64DecodeInto({brenvale_page::kPageBase64, brenvale_page::kPageBase64Length},
+                             reinterpret_cast<std::uint8_t*>(page.data()), page.size());
+    LoadHTML(page.data());
+    EnableScroll(false);
+}
+
+void Brenvale::OnParentWindowResize(int width, int height) { Resize(width, height); }
+
+void Brenvale::OnUIOpen() {
+    SendParameterValues(*this);
+
+    nlohmann::json info;
+    info["buildDate"] = __DATE__;
+    info["copyright"] = kCopyright;
+    info["dark"] = prefs.dark;
+    nlohmann::json presets = nlohmann::json::array();
+    for (int i = 0; i < NPresets(); ++i) presets.push_back(GetPresetName(i));
+    info["factoryPresets"] = presets;
+    info["height"] = brenvale::kEditorHeight;
+    info["manufacturer"] = brenvale::kMfrName;
+    info["name"] = brenvale::kPluginName;
+    info["trackname"] = GetTrackName();
+    info["version"] = brenvale::kVersionText;
+    info["width"] = brenvale::kEditorWidth;
+    SendText(*this, kMsgTagPluginInfo, Dump(info));
+
+    LoadPresets();
+    SendUserPresetList(*this);
+}
 
 void Brenvale::OnUIClose() {}
 
 void Brenvale::OnParamChangeUI(int, EParamSource) {}
 
-bool Brenvale::OnMessage(int, int, int, const void*) { return true; }
-
 void Brenvale::OnIdle() {}
+
+bool Brenvale::OnMessage(int msgTag, int, int dataSize, const void* data) {
+    const std::string text = PayloadText(dataSize, data);
+    switch (msgTag) {
+        case kMsgTagLoadFactoryPreset:
+            if (text == "Empty") {
+                DefaultParamValues();
+                OnParamReset(kPresetRecall);
+                SendParameterValues(*this);
+            } else {
+                RestorePreset(text.c_str());  // sends every value when it recalls one
+            }
+            break;
+        case kMsgTagLoadUserPreset: {
+            const std::string path = UserPresetPath(text);
+            if (!path.empty()) LoadPresetFromFXP(path.c_str());
+            break;
+        }
+        case kMsgTagSaveUserPreset: {
+            if (!IsAcceptedPresetName(text)) break;
+            const std::string path = UserPresetPath(text);
+            if (!path.empty()) {
+                std::lock_guard<std::mutex> lock(fileMutex);
+                SavePresetAsFXP(path.c_str());
+            }
+            LoadPresets();
+            SendUserPresetList(*this);
+            break;
+        }
+        case kMsgTagPreferences: {
+            // Only the page's own form counts: an object whose "dark" is a string.
+            const auto doc = nlohmann::json::parse(text, nullptr, false);
+            if (!doc.is_object()) break;
+            const auto dark = doc.find("dark");
+            if (dark == doc.end() || !dark->is_string()) break;
+            prefs.dark = LeadingInteger(dark->get<std::string>());
+            SavePreferences(prefs);
+            break;
+        }
+        default:
+            break;
+    }
+    return true;
+}

@@ -1,4 +1,83 @@
-#include "Brenvale.h"
+#include <dirent.h>
 
-// The user preset list; listing the settings folder comes with the user preset work.
-void Brenvale::LoadPresets() { userPresets.clear(); }
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Brenvale.h"
+#include "ReplaceFile.h"
+#include "editor/FxpProgram.h"
+
+// User presets: the list of the settings folder's ".fxp" files, and reading and writing one file.
+
+namespace {
+
+// The framework's chunk header in front of a state in a program chunk (little-endian on disk).
+constexpr std::int32_t kChunkMagic = 0x70666674;
+constexpr std::int32_t kChunkVersion = 0x00010000;
+
+bool HasFxpSuffix(const char* name) {
+    const size_t n = std::strlen(name);
+    return n >= 4 && std::memcmp(name + n - 4, ".fxp", 4) == 0;
+}
+
+}  // namespace
+
+void Brenvale::LoadPresets() {
+    std::string folder;
+    const bool haveFolder = brenvale::SettingsFolder(folder);
+    if (haveFolder) brenvale::EnsureSettingsFolder(folder);
+    userPresets.clear();
+    if (!haveFolder) return;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    // Names alone decide, in the listing's order: the kind and content of an entry don't matter.
+    while (const dirent* entry = readdir(dir)) {
+        if (HasFxpSuffix(entry->d_name))
+            userPresets.emplace_back(entry->d_name, std::strlen(entry->d_name) - 4);
+    }
+    closedir(dir);
+}
+
+bool Brenvale::SavePresetAsFXP(const char* path) {
+    IByteChunk chunk;
+    chunk.Put(&kChunkMagic);
+    chunk.Put(&kChunkVersion);
+    SerializeState(chunk);
+    const std::vector<std::uint8_t> file =
+        editor::BuildFxpChunkProgram(GetUniqueID(), GetPluginVersion(true), NParams(),
+                                     GetPresetName(GetCurrentPresetIdx()), chunk.GetData(), size_t(chunk.Size()));
+    // Through a temporary file renamed over the target: a failed write keeps the preset that was there.
+    return brenvale::ReplaceFile(path, std::string(file.begin(), file.end()));
+}
+
+bool Brenvale::LoadPresetFromFXP(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto program = editor::ParseFxpProgram(bytes.data(), bytes.size(), GetUniqueID(), NParams());
+    if (!program) return false;
+
+    if (program->form == editor::FxpProgram::Form::kChunk) {
+        IByteChunk chunk;
+        chunk.PutBytes(program->chunk.data(), int(program->chunk.size()));
+        std::int32_t magic = 0;
+        const int start = chunk.Get(&magic, 0) > 0 && magic == kChunkMagic ? 8 : 0;
+        UnserializeState(chunk, start);
+    } else {
+        for (int i = 0; i < NParams(); ++i) {
+            // A value that isn't a number would reach the engine as one: that parameter stays.
+            if (std::isfinite(program->params[size_t(i)]))
+                GetParam(i)->SetNormalized(double(program->params[size_t(i)]));
+        }
+    }
+    if (GetPreset(GetCurrentPresetIdx()))
+        ModifyCurrentPreset(program->programName.empty() ? nullptr : program->programName.c_str());
+    RestorePreset(GetCurrentPresetIdx());
+    InformHostOfPresetChange();
+    return true;
+}

@@ -7,12 +7,7 @@
 #include "editor/PageInliner.h"
 
 namespace {
-bool WriteIfChanged(const std::string& path, const std::string& text) {
-  {
-    std::ifstream in(path, std::ios::binary);
-    std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in && old == text) return true;
-  }
+bool WriteFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   return static_cast<bool>(out.flush());
@@ -27,9 +22,9 @@ int main(int argc, char** argv) {
   try {
     const std::string page = editor::InlinePage(argv[1]);
     const std::string header = std::filesystem::path(argv[3]).filename().string();
-    bool ok = WriteIfChanged(argv[3], editor::EmbeddedPageHeader(argv[4])) &&
-              WriteIfChanged(argv[2], editor::EmbeddedPageSource(page, argv[4], header));
-    if (argc == 6) ok = ok && WriteIfChanged(argv[5], page);
+    bool ok = WriteFile(argv[3], editor::EmbeddedPageHeader(argv[4])) &&
+              WriteFile(argv[2], editor::EmbeddedPageSource(page, argv[4], header));
+    if (argc == 6) ok = ok && WriteFile(argv[5], page);
     if (!ok) {
       std::cerr << "embed_page: cannot write the output files\n";
       return 1;
