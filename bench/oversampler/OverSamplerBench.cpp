@@ -1,11 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "OverSampler.h"
 
 // Up- plus down-sampling of stereo 512-frame host blocks, in place as the plug-in uses it, with a
-// block function that only passes the signal through. Argument: factor (1 = 2x, 2 = 4x).
+// block function that only passes the signal through. Arguments: factor (1 = 2x, 2 = 4x), and
+// whether the blocks are silence after a burst of noise (the filter histories die out then).
 static void BM_OverSamplerUpDown(benchmark::State& state) {
     constexpr int kFrames = 512;
     constexpr double kHostRate = 44100.0;
@@ -22,6 +24,11 @@ static void BM_OverSamplerUpDown(benchmark::State& state) {
         for (int c = 0; c < 2; ++c)
             for (int s = 0; s < n; ++s) out[c][s] = in[c][s];
     };
+    if (state.range(1)) {
+        for (int i = 0; i < 4; ++i) os.ProcessBlock(io, io, kFrames, 2, 2, pass);
+        std::fill(left.begin(), left.end(), 0.0);
+        std::fill(right.begin(), right.end(), 0.0);
+    }
     for (auto _ : state) {
         os.ProcessBlock(io, io, kFrames, 2, 2, pass);
         benchmark::DoNotOptimize(left.data());
@@ -33,4 +40,4 @@ static void BM_OverSamplerUpDown(benchmark::State& state) {
     // Audio seconds at a 44.1 kHz host rate processed per CPU second.
     state.counters["realtime_x"] = benchmark::Counter(frames / kHostRate, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_OverSamplerUpDown)->ArgName("factor")->Arg(1)->Arg(2);
+BENCHMARK(BM_OverSamplerUpDown)->ArgNames({"factor", "silence"})->ArgsProduct({{1, 2}, {0, 1}});

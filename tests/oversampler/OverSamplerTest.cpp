@@ -236,3 +236,20 @@ TEST(OverSampler, ProcessBlockDoesNotAllocate) {
     }
 }
 #endif
+
+// After the signal stops, the stage histories must die out to exact zeros: first-order
+// all-passes otherwise settle into a limit cycle of the smallest subnormals, which costs a
+// processor without flush-to-zero dearly on every sample of silence.
+TEST(OverSampler, SilenceAfterSignalBecomesExactZero) {
+    for (int factor : {1, 2}) {
+        OverSampler os(factor, true, 2, 2);
+        Process(os, Stereo(4096, 13), 512);
+        Stereo silence(512);
+        silence.ch[0].assign(512, 0.0);
+        silence.ch[1].assign(512, 0.0);
+        Stereo out(512);
+        for (int block = 0; block < 100; ++block) out = Process(os, silence, 512);
+        for (int c = 0; c < 2; ++c)
+            for (double x : out.ch[c]) ASSERT_EQ(x, 0.0) << "factor " << factor;
+    }
+}

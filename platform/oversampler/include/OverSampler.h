@@ -40,6 +40,9 @@ public:
     // nOutChans output buffers into outputs. inputs and outputs may be the same arrays. Channel
     // counts are clamped to those given at construction. A block longer than the size of the
     // last Reset is processed in consecutive pieces of at most that size, each as above.
+    // The function gets a pointer for every channel given at construction; up-sampled input
+    // channels from nInChans on hold whatever they last held. Silence in gives exact zeros out
+    // once the stage histories have died out.
     void ProcessBlock(double** inputs, double** outputs, int nFrames, int nInChans, int nOutChans,
                       const BlockProcessFunc& func);
 

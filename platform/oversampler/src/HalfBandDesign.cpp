@@ -7,7 +7,7 @@ namespace halfband {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kThetaTerms = 16;  // the nome stays below 0.5, so the theta series converge long before
+constexpr int kThetaTerms = 16;  // the nome stays below 0.62, so q^(m*m) is negligible long before
 }  // namespace
 
 // The analog prototype is an odd-order elliptic low-pass whose passband and stopband edges are

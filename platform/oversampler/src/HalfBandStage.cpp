@@ -1,5 +1,7 @@
 #include "HalfBandStage.h"
 
+#include <cmath>
+
 namespace halfband {
 
 namespace {
@@ -13,6 +15,16 @@ inline double RunBranch(double x, int first, const Design& d, double* xh, double
         x = y;
     }
     return x;
+}
+
+// In silence a first-order all-pass does not decay to zero: once its history reaches the
+// smallest subnormals, rounding turns a * y into y and the section rings at that level for ever,
+// which is slow on processors that handle subnormals in microcode. Histories far below any
+// audible level are cleared once per block instead.
+constexpr double kTiny = 1e-200;
+inline void FlushTiny(double* h, int n) {
+    for (int i = 0; i < n; ++i)
+        if (std::abs(h[i]) < kTiny) h[i] = 0.0;
 }
 }  // namespace
 
@@ -34,6 +46,8 @@ void Upsampler2x::Process(const double* in, double* out, int n) {
         out[2 * s] = RunBranch(x, 0, design, xh, yh);
         out[2 * s + 1] = RunBranch(x, 1, design, xh, yh);
     }
+    FlushTiny(xh, design.numCoefs);
+    FlushTiny(yh, design.numCoefs);
 }
 
 void Downsampler2x::SetDesign(const Design& newDesign) {
@@ -58,6 +72,9 @@ void Downsampler2x::Process(const double* in, double* out, int n) {
         heldOdd = odd;
         out[s] = 0.5 * (a + b);
     }
+    FlushTiny(xh, design.numCoefs);
+    FlushTiny(yh, design.numCoefs);
+    FlushTiny(&heldOdd, 1);
 }
 
 }  // namespace halfband
