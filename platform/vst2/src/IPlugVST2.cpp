@@ -1,0 +1,163 @@
+#include "IPlugVST2.h"
+
+#include <algorithm>
+
+#include "HostIdentifier.h"
+#include "vst2/HostOpcodes.h"
+
+namespace {
+
+IPlugVST2* Self(vst2::AEffect* effect) { return static_cast<IPlugVST2*>(effect->object); }
+
+}  // namespace
+
+IPlugVST2::IPlugVST2(const InstanceInfo& info, const Config& config)
+    : IPlugAPIBase(config),
+      IPlugProcessor(config),
+      // The callback travels through InstanceInfo under a format-neutral type of the same ABI.
+      mHostCallback(reinterpret_cast<vst2::HostCallback>(info.hostCallback)) {
+    SetChannelsConnected(kInput, MaxNChannels(kInput));
+    SetChannelsConnected(kOutput, MaxNChannels(kOutput));
+
+    vst2::AEffect& e = mAEffect;
+    e.magic = vst2::kEffectMagic;
+    e.dispatcher = VSTDispatcher;
+    e.process = VSTProcessAccumulating;
+    e.setParameter = VSTSetParameter;
+    e.getParameter = VSTGetParameter;
+    e.processReplacing = VSTProcessReplacing;
+    e.processDoubleReplacing = VSTProcessDoubleReplacing;
+    e.numPrograms = config.nPresets;
+    e.numParams = config.nParams;
+    e.numInputs = MaxNChannels(kInput);
+    e.numOutputs = MaxNChannels(kOutput);
+    e.flags = vst2::effFlagsCanReplacing | vst2::effFlagsCanDoubleReplacing;
+    if (config.plugDoesChunks) e.flags |= vst2::effFlagsProgramChunks;
+    if (config.plugHasUI) e.flags |= vst2::effFlagsHasEditor;
+    for (const auto& io : GetIOConfigs())
+        if (io.first == 1) e.flags |= vst2::effFlagsCanMono;
+    e.initialDelay = config.latency;
+    e.ioRatio = 1.f;
+    e.object = this;
+    e.uniqueID = config.uniqueID;
+    e.version = GetPluginVersion(true);
+
+    mEditRect.right = static_cast<int16_t>(config.plugWidth);
+    mEditRect.bottom = static_cast<int16_t>(config.plugHeight);
+    ResizeBuffers(GetBlockSize());
+}
+
+IPlugVST2::~IPlugVST2() = default;
+
+intptr_t IPlugVST2::HostCall(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+    return mHostCallback ? mHostCallback(&mAEffect, opcode, index, value, ptr, opt) : 0;
+}
+
+void IPlugVST2::IdentifyHost() {
+    char name[256] = {};
+    HostCall(vst2::audioMasterGetProductString, 0, 0, name);
+    name[sizeof name - 1] = '\0';
+    SetHost(vst2wrap::LookUpHost(name));
+}
+
+void IPlugVST2::SetLatency(int samples) {
+    IPlugProcessor::SetLatency(samples);
+    if (mAEffect.initialDelay == samples) return;
+    mAEffect.initialDelay = samples;
+    HostCall(vst2::audioMasterIOChanged);
+}
+
+void IPlugVST2::InformHostOfPresetChange() { HostCall(vst2::audioMasterUpdateDisplay); }
+
+void IPlugVST2::InformHostOfParamChange(int paramIdx, double normalizedValue) {
+    HostCall(vst2::audioMasterAutomate, paramIdx, 0, nullptr, static_cast<float>(normalizedValue));
+}
+
+void IPlugVST2::BeginInformHostOfParamChangeFromUI(int paramIdx) {
+    HostCall(vst2::audioMasterBeginEdit, paramIdx);
+}
+
+void IPlugVST2::EndInformHostOfParamChangeFromUI(int paramIdx) {
+    HostCall(vst2::audioMasterEndEdit, paramIdx);
+}
+
+bool IPlugVST2::EditorResizeFromUI(int width, int height, bool needsPlatformResize) {
+    IPlugAPIBase::EditorResizeFromUI(width, height, needsPlatformResize);
+    mEditRect.right = static_cast<int16_t>(width);
+    mEditRect.bottom = static_cast<int16_t>(height);
+    return HostCall(vst2::audioMasterSizeWindow, width, height) != 0;
+}
+
+// Parameters.
+
+void IPlugVST2::VSTSetParameter(vst2::AEffect* effect, int32_t index, float value) {
+    IPlugVST2* self = Self(effect);
+    if (index < 0 || index >= self->NParams()) return;
+    IParam* param = self->GetParam(index);
+    param->SetNormalized(value);
+    self->SendParameterValueFromAPI(index, param->Value());
+    self->OnParamChange(index, kHost, -1);
+}
+
+float IPlugVST2::VSTGetParameter(vst2::AEffect* effect, int32_t index) {
+    IPlugVST2* self = Self(effect);
+    if (index < 0 || index >= self->NParams()) return 0.f;
+    return static_cast<float>(self->GetParam(index)->GetNormalized());
+}
+
+// Audio.
+
+void IPlugVST2::ResizeBuffers(int frames) {
+    mBufferFrames = std::max(frames, 1);
+    mInputs.assign(size_t(MaxNChannels(kInput)), std::vector<double>(size_t(mBufferFrames)));
+    mOutputs.assign(size_t(MaxNChannels(kOutput)), std::vector<double>(size_t(mBufferFrames)));
+    mInputPtrs.clear();
+    mOutputPtrs.clear();
+    for (auto& b : mInputs) mInputPtrs.push_back(b.data());
+    for (auto& b : mOutputs) mOutputPtrs.push_back(b.data());
+}
+
+template <typename T>
+void IPlugVST2::ProcessHostBuffers(T** inputs, T** outputs, int nFrames, bool accumulate) {
+    const int nIn = MaxNChannels(kInput), nOut = MaxNChannels(kOutput);
+    const int connectedIn = NChannelsConnected(kInput), connectedOut = NChannelsConnected(kOutput);
+    // A host may bring a longer block than it announced: it is processed in pieces that fit.
+    for (int done = 0; done < nFrames;) {
+        const int n = std::min(nFrames - done, mBufferFrames);
+        for (int c = 0; c < nIn; ++c) {
+            double* dst = mInputPtrs[size_t(c)];
+            if (c < connectedIn && inputs && inputs[c])
+                std::copy(inputs[c] + done, inputs[c] + done + n, dst);
+            else
+                std::fill(dst, dst + n, 0.0);  // unconnected: silence, the plug-in may write it
+        }
+        ProcessBlock(mInputPtrs.data(), mOutputPtrs.data(), n);
+        for (int c = 0; c < nOut; ++c) {
+            if (!outputs || !outputs[c]) continue;
+            const double* src = mOutputPtrs[size_t(c)];
+            T* dst = outputs[c] + done;
+            if (c >= connectedOut) {
+                if (!accumulate) std::fill(dst, dst + n, T(0));
+            } else if (accumulate) {
+                for (int s = 0; s < n; ++s) dst[s] += static_cast<T>(src[s]);
+            } else {
+                for (int s = 0; s < n; ++s) dst[s] = static_cast<T>(src[s]);
+            }
+        }
+        done += n;
+    }
+}
+
+void IPlugVST2::VSTProcessReplacing(vst2::AEffect* effect, float** in, float** out, int32_t n) {
+    Self(effect)->ProcessHostBuffers(in, out, n, false);
+}
+
+void IPlugVST2::VSTProcessDoubleReplacing(vst2::AEffect* effect, double** in, double** out,
+                                          int32_t n) {
+    Self(effect)->ProcessHostBuffers(in, out, n, false);
+}
+
+// The pre-2.4 accumulating call: the output is added to what the host's buffers hold.
+void IPlugVST2::VSTProcessAccumulating(vst2::AEffect* effect, float** in, float** out, int32_t n) {
+    Self(effect)->ProcessHostBuffers(in, out, n, true);
+}

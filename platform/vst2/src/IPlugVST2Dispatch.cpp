@@ -1,0 +1,210 @@
+// The dispatcher: one case per request a host sends.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "IPlugVST2.h"
+#include "vst2/EffectOpcodes.h"
+#include "vst2/SpeakerArrangement.h"
+
+namespace {
+
+// Longest names handed out, NUL included. Hosts give larger buffers than the interface's
+// minimum for names (which would cut most names here); value texts stay within the minimum.
+constexpr size_t kProgramNameBytes = 64;
+constexpr size_t kParamNameBytes = 32;
+
+void CopyText(void* ptr, const char* text, size_t size) {
+    if (!ptr) return;
+    std::strncpy(static_cast<char*>(ptr), text, size - 1);
+    static_cast<char*>(ptr)[size - 1] = '\0';
+}
+
+}  // namespace
+
+intptr_t IPlugVST2::VSTDispatcher(vst2::AEffect* effect, int32_t opcode, int32_t index,
+                                  intptr_t value, void* ptr, float opt) {
+    if (!effect || !effect->object) return 0;
+    IPlugVST2* self = static_cast<IPlugVST2*>(effect->object);
+    if (opcode == vst2::effClose) {
+        self->CloseWindow();
+        delete self;  // the record lives inside the object and goes with it
+        return 1;
+    }
+    return self->Dispatch(opcode, index, value, ptr, opt);
+}
+
+intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+    switch (opcode) {
+        case vst2::effOpen:
+            IdentifyHost();
+            OnParamReset(kReset);
+            return 0;
+
+        // Programs.
+        case vst2::effSetProgram:
+            if (value >= 0 && value < NPresets()) RestorePreset(static_cast<int>(value));
+            return 0;
+        case vst2::effGetProgram:
+            return GetCurrentPresetIdx();
+        case vst2::effSetProgramName:
+            if (ptr) ModifyCurrentPreset(static_cast<const char*>(ptr));
+            return 0;
+        case vst2::effGetProgramName:
+            CopyText(ptr, GetPresetName(GetCurrentPresetIdx()), kProgramNameBytes);
+            return 0;
+        case vst2::effGetProgramNameIndexed:
+            if (index < 0 || index >= NPresets()) return 0;
+            CopyText(ptr, GetPresetName(index), kProgramNameBytes);
+            return 1;
+
+        // Parameters.
+        case vst2::effGetParamLabel:
+            if (index < 0 || index >= NParams()) return 0;
+            CopyText(ptr, GetParam(index)->GetLabel(), vst2::kMaxParamStrLen);
+            return 0;
+        case vst2::effGetParamDisplay:
+            if (index < 0 || index >= NParams()) return 0;
+            CopyText(ptr, GetParam(index)->GetDisplay().c_str(), vst2::kMaxParamStrLen);
+            return 0;
+        case vst2::effGetParamName:
+            if (index < 0 || index >= NParams()) return 0;
+            CopyText(ptr, GetParam(index)->GetName(), kParamNameBytes);
+            return 0;
+        case vst2::effCanBeAutomated:
+            return index >= 0 && index < NParams() ? 1 : 0;
+        case vst2::effString2Parameter:
+            return StringToParameter(index, static_cast<const char*>(ptr)) ? 1 : 0;
+
+        // Audio set-up. The framework takes the value first, then the plug-in resets.
+        case vst2::effSetSampleRate:
+            SetSampleRate(opt);
+            OnReset();
+            return 0;
+        case vst2::effSetBlockSize:
+            SetBlockSize(static_cast<int>(value));
+            ResizeBuffers(static_cast<int>(value));
+            OnReset();
+            return 0;
+        case vst2::effMainsChanged:
+            if (value == 0) OnReset();
+            return 0;
+        case vst2::effSetProcessPrecision:
+            return value == vst2::kProcessPrecision32 || value == vst2::kProcessPrecision64 ? 1 : 0;
+        case vst2::effSetSpeakerArrangement:
+            return SetSpeakerArrangement(reinterpret_cast<const void*>(value), ptr) ? 1 : 0;
+        case vst2::effGetInputProperties:
+            return GetPinProperties(static_cast<vst2::PinProperties*>(ptr), index, kInput) ? 1 : 0;
+        case vst2::effGetOutputProperties:
+            return GetPinProperties(static_cast<vst2::PinProperties*>(ptr), index, kOutput) ? 1 : 0;
+        case vst2::effGetTailSize:
+            return GetTailSize();
+        case vst2::effStartProcess:
+        case vst2::effStopProcess:
+            return 1;
+
+        // State.
+        case vst2::effGetChunk:
+            return GetChunk(static_cast<void**>(ptr), index == 0);
+        case vst2::effSetChunk:
+            return SetChunk(ptr, value, index == 0);
+
+        // Editor.
+        case vst2::effEditGetRect:
+            if (!ptr || !HasUI()) return 0;
+            *static_cast<vst2::ERect**>(ptr) = &mEditRect;
+            return 1;
+        case vst2::effEditOpen:
+            return HasUI() && OpenWindow(ptr) ? 1 : 0;
+        case vst2::effEditClose:
+            CloseWindow();
+            return 1;
+        case vst2::effEditIdle:
+            OnIdleTick();
+            return 0;
+
+        // Identity.
+        case vst2::effGetEffectName:
+            CopyText(ptr, GetPluginName(), vst2::kMaxEffectNameLen);
+            return 1;
+        case vst2::effGetVendorString:
+            CopyText(ptr, GetMfrName(), vst2::kMaxVendorStrLen);
+            return 1;
+        case vst2::effGetProductString:
+            CopyText(ptr, GetProductName(), vst2::kMaxProductStrLen);
+            return 1;
+        case vst2::effGetVendorVersion:
+            return GetPluginVersion(true);
+        case vst2::effGetPlugCategory:
+            return vst2::kPlugCategEffect;
+        case vst2::effGetVstVersion:
+            return vst2::kVstVersion;
+        case vst2::effCanDo:
+            return CanDo(static_cast<const char*>(ptr));
+
+        default:
+            return 0;
+    }
+}
+
+bool IPlugVST2::StringToParameter(int index, const char* text) {
+    if (index < 0 || index >= NParams()) return false;
+    if (!text) return true;  // the host only asks whether conversion is supported
+    IParam* param = GetParam(index);
+    double value = 0.0;
+    bool found = false;
+    for (int i = 0; i < param->NDisplayTexts() && !found; ++i)
+        if (std::strcmp(param->GetDisplayTextAtIdx(i, &value), text) == 0) found = true;
+    if (!found) {
+        char* end = nullptr;
+        value = std::strtod(text, &end);
+        if (end == text) return false;
+    }
+    param->Set(value);
+    SendParameterValueFromAPI(index, param->Value());
+    OnParamChange(index, kHost, -1);
+    return true;
+}
+
+bool IPlugVST2::SetSpeakerArrangement(const void* inputs, const void* outputs) {
+    if (!inputs || !outputs) return false;
+    const int ins = static_cast<const vst2::SpeakerArrangement*>(inputs)->numChannels;
+    const int outs = static_cast<const vst2::SpeakerArrangement*>(outputs)->numChannels;
+    for (const auto& io : GetIOConfigs())
+        if (io.first == ins && io.second == outs) {
+            SetChannelsConnected(kInput, ins);
+            SetChannelsConnected(kOutput, outs);
+            return true;
+        }
+    return false;
+}
+
+bool IPlugVST2::GetPinProperties(vst2::PinProperties* props, int index, ERoute direction) const {
+    if (!props || index < 0 || index >= MaxNChannels(direction)) return false;
+    std::memset(props, 0, sizeof *props);
+    const int pin = (index % 100) + 1;  // channel counts are tiny; keeps the short label in bounds
+    std::snprintf(props->label, sizeof props->label, "%s %d", direction == kInput ? "In" : "Out", pin);
+    std::snprintf(props->shortLabel, sizeof props->shortLabel, "%s%d",
+                  direction == kInput ? "I" : "O", pin);
+    props->flags = vst2::kPinIsActive;
+    if (MaxNChannels(direction) == 2) {
+        props->flags |= vst2::kPinIsStereo;
+        props->arrangementType = vst2::kSpeakerArrStereo;
+    } else {
+        props->arrangementType = vst2::kSpeakerArrMono;
+    }
+    return true;
+}
+
+int IPlugVST2::CanDo(const char* what) const {
+    if (!what) return 0;
+    const std::string s(what);
+    if (s == "plugAsChannelInsert" || s == "plugAsSend") return 1;
+    for (const auto& io : GetIOConfigs())
+        if (s == std::to_string(io.first) + "in" + std::to_string(io.second) + "out") return 1;
+    if (s == "receiveVstEvents" || s == "receiveVstMidiEvent" || s == "sendVstEvents" ||
+        s == "sendVstMidiEvent" || s == "midiProgramNames")
+        return -1;  // no MIDI
+    return 0;
+}
