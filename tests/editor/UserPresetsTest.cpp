@@ -1,0 +1,185 @@
+// User presets: the folder listing, the saved file's bytes, loading, refused names, atomic saving.
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "EditorFixture.h"
+
+namespace {
+
+std::uint32_t BE(const std::string& b, std::size_t at) {
+    return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint8_t(b[at + 3]);
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+std::vector<std::string> FolderEntries(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    return Sorted(names);
+}
+
+}  // namespace
+
+TEST_F(EditorFixture, ListingKeepsNamesEndingInLowerCaseFxp) {
+    Make();
+    for (const char* file : {"a.fxp", "b.FXP", "c.fxp.bak", "d.fxp.fxp", "x.y.fxp", "e.txt", "fxp", ".fxp",
+                             "Vocal take 2.1.fxp"})
+        std::ofstream(Settings() / file) << "not a preset";
+    std::filesystem::create_directory(Settings() / "g.fxp");
+    plug->LoadPresets();
+    const std::vector<std::string> expected{"", "Vocal take 2.1", "a", "d.fxp", "g", "x.y"};
+    EXPECT_EQ(Sorted(plug->userPresets), expected);
+    plug->LoadPresets();  // rebuilt, not appended
+    EXPECT_EQ(Sorted(plug->userPresets), expected);
+}
+
+TEST_F(EditorFixture, ListingOfAnEmptyOrMissingFolderIsEmpty) {
+    Make();
+    plug->LoadPresets();
+    EXPECT_TRUE(plug->userPresets.empty());
+    std::filesystem::remove_all(Settings());
+    plug->LoadPresets();  // creates the folder again
+    EXPECT_TRUE(plug->userPresets.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(Settings()));
+}
+
+TEST_F(EditorFixture, SavedPresetFileBytes) {
+    Open();
+    Request(100, "Room - Large room (Yellow transparent kit)");
+    Request(102, "My plate");
+    ASSERT_EQ(view->scripts.size(), 1u);
+    EXPECT_EQ(SamfdPayload(view->scripts[0], 200), R"(["My plate"])");
+
+    const std::string file = ReadBytes(Settings() / "My plate.fxp");
+    IByteChunk state;
+    plug->SerializeState(state);
+    const std::string stateBytes(reinterpret_cast<const char*>(state.GetData()), size_t(state.Size()));
+    ASSERT_EQ(file.size(), 60u + 8u + stateBytes.size());
+    EXPECT_EQ(file.substr(0, 4), "CcnK");
+    EXPECT_EQ(BE(file, 4), 52u + 8u + stateBytes.size());
+    EXPECT_EQ(file.substr(8, 4), "FPCh");
+    EXPECT_EQ(BE(file, 12), 1u);
+    EXPECT_EQ(file.substr(16, 4), "ZIva");
+    EXPECT_EQ(BE(file, 20), 10000u);
+    EXPECT_EQ(BE(file, 24), 13u);
+    EXPECT_EQ(file.substr(28, 28), std::string("Room - Large room (Yellow t") + '\0');
+    EXPECT_EQ(BE(file, 56), 8u + stateBytes.size());
+    EXPECT_EQ(file.substr(60, 8), std::string("\x74\x66\x66\x70\x00\x00\x01\x00", 8));
+    EXPECT_EQ(file.substr(68), stateBytes);
+
+    Request(102, "My plate");  // saved again: replaced, listed once
+    EXPECT_EQ(SamfdPayload(view->scripts.at(0), 200), R"(["My plate"])");
+    EXPECT_EQ(FolderEntries(Settings()), (std::vector<std::string>{"My plate.fxp"}));
+}
+
+TEST_F(EditorFixture, LoadRestoresValuesAndRenamesTheCurrentPreset) {
+    Open();
+    Request(100, "Hall - Small hall");
+    plug->GetParam(3)->Set(7777.0);
+    Request(102, "Mine");
+    plug->GetParam(3)->Set(600.0);
+    plug->GetParam(10)->Set(10.0);
+
+    // A fresh instance: its current preset is "Empty" until the load renames it.
+    plug.reset();
+    Open();
+    Request(101, "Mine");
+    EXPECT_EQ(plug->GetParam(3)->Value(), 7777.0);
+    EXPECT_EQ(view->scripts.size(), 13u);
+    EXPECT_EQ(view->scripts[3], "SPVFD(3, " + std::string(std::to_string(plug->GetParam(3)->GetNormalized())) + ")");
+    EXPECT_EQ(plug->GetCurrentPresetIdx(), 0);
+    EXPECT_STREQ(plug->GetPresetName(0), "Hall - Small hall");
+    // The renamed preset holds the loaded state: recalling it by name gives the loaded values.
+    plug->GetParam(3)->Set(500.0);
+    Request(100, "Hall - Small hall");
+    EXPECT_EQ(plug->GetParam(3)->Value(), 7777.0);
+}
+
+TEST_F(EditorFixture, LoadReadsParameterListFiles) {
+    Open();
+    std::string file = std::string("CcnK") + std::string(4, '\0') + "FxCk" + std::string("\0\0\0\1", 4) + "ZIva" +
+                       std::string("\0\0\0\1", 4) + std::string("\0\0\0\x0d", 4);
+    std::string name("List", 4);
+    name.resize(28, '\0');
+    file += name;
+    for (int i = 0; i < 13; ++i) {
+        const float v = i == 3 ? 0.5f : (i == 0 ? 1.0f : 0.0f);
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        for (int s = 24; s >= 0; s -= 8) file += char(bits >> s);
+    }
+    std::ofstream(Settings() / "list.fxp", std::ios::binary) << file;
+    Request(101, "list");
+    EXPECT_EQ(plug->GetParam(3)->Value(), 5250.0);
+    EXPECT_EQ(plug->GetParam(0)->Value(), 1.0);
+    EXPECT_STREQ(plug->GetPresetName(0), "List");
+    EXPECT_EQ(view->scripts.size(), 13u);
+
+    std::ofstream(Settings() / "short.fxp", std::ios::binary) << file.substr(0, 100);  // 11 values only
+    Request(101, "short");
+    EXPECT_TRUE(view->scripts.empty());
+}
+
+TEST_F(EditorFixture, ForeignOrMissingFilesChangeNothing) {
+    Open();
+    Request(102, "Good");
+    std::string foreign = ReadBytes(Settings() / "Good.fxp");
+    foreign.replace(16, 4, "Abcd");
+    std::ofstream(Settings() / "Foreign.fxp", std::ios::binary) << foreign;
+    plug->GetParam(3)->Set(600.0);
+    for (const char* name : {"Foreign", "Missing"}) {
+        Request(101, name);
+        EXPECT_EQ(plug->GetParam(3)->Value(), 600.0) << name;
+        EXPECT_TRUE(view->scripts.empty()) << name;
+        EXPECT_STREQ(plug->GetPresetName(0), "Empty");
+    }
+}
+
+TEST_F(EditorFixture, RefusedNamesDoNothing) {
+    Open();
+    std::filesystem::create_directories(Settings() / "a");
+    std::ofstream(Settings() / "x.fxp") << "x";
+    for (const char* name : {"../x", "a/b", "a\\b", "..", "x.."}) {
+        Request(102, name);
+        EXPECT_TRUE(view->scripts.empty()) << name;
+        Request(101, name);
+        EXPECT_TRUE(view->scripts.empty()) << name;
+    }
+    EXPECT_EQ(FolderEntries(Settings()), (std::vector<std::string>{"a", "x.fxp"}));
+    EXPECT_FALSE(std::filesystem::exists(mDir.Path() / "data" / "x.fxp"));
+    Request(102, "");  // the empty name is allowed: the file ".fxp", listed as ""
+    EXPECT_EQ(SamfdPayload(view->scripts.at(0), 200).find("\"\""), 1u);
+}
+
+// A write that fails part-way keeps the preset that was there, and leaves no temporary file.
+TEST_F(EditorFixture, FailedSaveKeepsTheOldFile) {
+    Open();
+    Request(102, "Keep");
+    const std::string before = ReadBytes(Settings() / "Keep.fxp");
+    ASSERT_GT(before.size(), 200u);
+
+    plug->GetParam(3)->Set(9999.0);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit tight = old;
+    tight.rlim_cur = 100;  // the file system refuses bytes past 100 in any file (as a full disk would)
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    Request(102, "Keep");
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(ReadBytes(Settings() / "Keep.fxp"), before);
+    EXPECT_EQ(FolderEntries(Settings()), (std::vector<std::string>{"Keep.fxp"}));
+    EXPECT_EQ(SamfdPayload(view->scripts.at(0), 200), R"(["Keep"])");  // the list is sent all the same
+}
