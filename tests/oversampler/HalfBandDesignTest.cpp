@@ -17,7 +17,7 @@ TEST(HalfBandDesign, StopbandIsEquirippleAndAsDeepAsDesigned) {
     struct Case { int coefs; double transition; double minDb; };
     const Case cases[] = {
         {11, 0.0464853, 142.0}, {8, 0.0464853, 104.0}, {4, 0.2267574, 108.5},
-        {6, 0.0464853, 78.0},   {1, 0.3, 35.0},        {12, 0.01, 60.0},
+        {6, 0.0464853, 78.0},   {1, 0.3, 41.0},        {12, 0.01, 104.0},
     };
     for (const Case& c : cases) {
         const halfband::Design d = halfband::DesignElliptic(c.coefs, c.transition);
