@@ -40,4 +40,6 @@ static void BM_OverSamplerUpDown(benchmark::State& state) {
     // Audio seconds at a 44.1 kHz host rate processed per CPU second.
     state.counters["realtime_x"] = benchmark::Counter(frames / kHostRate, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_OverSamplerUpDown)->ArgNames({"factor", "silence"})->ArgsProduct({{1, 2}, {0, 1}});
+BENCHMARK(BM_OverSamplerUpDown)
+    ->ArgNames({"factor", "silence"})
+    ->ArgsProduct({{1, 2}, {0, 1}});

@@ -29,7 +29,8 @@ TEST(HalfBandDesign, StopbandIsEquirippleAndAsDeepAsDesigned) {
         const double edge = 0.25 + c.transition / 2.0;
         const double atEdge = AttenuationDb(d, edge);
         double worst = 1e9;
-        for (int i = 0; i <= 2000; ++i) worst = std::min(worst, AttenuationDb(d, edge + (0.5 - edge) * i / 2000.0));
+        for (int i = 0; i <= 2000; ++i)
+            worst = std::min(worst, AttenuationDb(d, edge + (0.5 - edge) * i / 2000.0));
         EXPECT_GE(worst, c.minDb) << c.coefs << " sections";
         EXPECT_NEAR(worst, atEdge, 0.01) << c.coefs << " sections";
         EXPECT_NEAR(std::abs(halfband::Response(d, 0.0)), 1.0, 1e-12);
