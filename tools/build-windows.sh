@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows VST2 plug-in (Brenvale.dll) and the Windows test host with MinGW-w64,
+# then (unless --no-wine) renders a short file through the DLL with the Windows host under wine
+# and checks it against the Linux render of the same input and settings. The reverb's random
+# modulation differs per run, so levels and tail length are compared, not samples.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+run_wine=1
+[ "${1:-}" = "--no-wine" ] && run_wine=0
+
+bash "$root/tools/install-deps.sh"
+
+win="$root/build/vst2-win"
+cmake -S "$root" -B "$win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DBRENVALE_FORMAT=vst2 >/dev/null
+cmake --build "$win" -j "$jobs" --target Brenvale_vst2 vst2host
+dll="$win/plugin/formats/vst2/Brenvale.dll"
+winhost="$win/tools/vst2host/vst2host.exe"
+echo "built $dll"
+((run_wine)) || exit 0
+
+lin="$root/build/vst2"
+cmake -S "$root" -B "$lin" -DCMAKE_BUILD_TYPE=Release -DBRENVALE_FORMAT=vst2 >/dev/null
+cmake --build "$lin" -j "$jobs" --target Brenvale_vst2 vst2host
+so="$lin/plugin/formats/vst2/Brenvale.so"
+host="$lin/tools/vst2host/vst2host"
+
+work=$(mktemp -d)
+export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all
+mkdir -p "$WINEPREFIX"
+cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+
+dry="$root/tools/vst2host/samples/dry.wav"
+settings=(--program 5 --param "Dry / Wet=0.6" --block 256 --tail 1.5)
+wineserver -p
+# The first wine start creates the prefix and prints set-up chatter; keep it out of the log.
+wine "$winhost" info "$dll" >"$work/info-win.txt" 2>"$work/wine-stderr.txt"
+"$host" info "$so" >"$work/info-lin.txt"
+diff "$work/info-lin.txt" "$work/info-win.txt"
+echo "record, parameters and programs: the same under wine"
+for precision in float double; do
+  wine "$winhost" render "$dll" "$dry" "$work/win-$precision.wav" "${settings[@]}" \
+    --precision "$precision" 2>>"$work/wine-stderr.txt"
+  "$host" render "$so" "$dry" "$work/lin-$precision.wav" "${settings[@]}" --precision "$precision"
+  "$host" compare "$work/lin-$precision.wav" "$work/win-$precision.wav" --level-db 1.5 \
+    --tail-seconds 0.3
+done
+wineserver -k
+echo "windows render matches the linux render"
