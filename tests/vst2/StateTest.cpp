@@ -1,0 +1,131 @@
+// Programs, chunks and banks exchanged through the dispatcher of Brenvale.so.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "BrenvaleBinary.h"
+
+namespace {
+
+using vst2test::Get;
+using vst2test::Open;
+using vst2test::Set;
+
+std::vector<uint8_t> GetChunk(vst2host::HostInstance& h, bool bank) {
+    void* data = nullptr;
+    const intptr_t size = h.Dispatch(vst2::effGetChunk, bank ? 0 : 1, 0, &data);
+    if (size <= 0 || !data) return {};
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    return std::vector<uint8_t>(bytes, bytes + size);
+}
+
+intptr_t SetChunk(vst2host::HostInstance& h, std::vector<uint8_t> bytes, bool bank) {
+    return h.Dispatch(vst2::effSetChunk, bank ? 0 : 1, intptr_t(bytes.size()), bytes.data());
+}
+
+std::vector<uint8_t> Header() { return {0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00}; }
+
+std::vector<uint8_t> ProgramChunk(const std::string& json) {
+    std::vector<uint8_t> bytes = Header();
+    const int32_t n = int32_t(json.size());
+    bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(&n), reinterpret_cast<const uint8_t*>(&n) + 4);
+    bytes.insert(bytes.end(), json.begin(), json.end());
+    return bytes;
+}
+
+std::vector<float> Values(vst2host::HostInstance& h) {
+    std::vector<float> v;
+    for (int i = 0; i < 13; ++i) v.push_back(Get(h, i));
+    return v;
+}
+
+TEST(BrenvaleState, InstancesAreIndependent) {
+    auto a = Open();
+    auto b = Open();
+    Set(*a, 3, 0.9f);
+    a->Dispatch(vst2::effSetProgram, 0, 4);
+    EXPECT_FLOAT_EQ(Get(*b, 3), float((1000.0 - 500.0) / 9500.0));
+    EXPECT_EQ(b->Dispatch(vst2::effGetProgram), 0);
+    EXPECT_NE(GetChunk(*a, false), GetChunk(*b, false));
+}
+
+TEST(BrenvaleState, FreshProgramChunkIsHeaderAndDefaultState) {
+    auto host = Open();
+    const auto chunk = GetChunk(*host, false);
+    ASSERT_EQ(chunk.size(), 8u + 499u);
+    EXPECT_EQ(std::vector<uint8_t>(chunk.begin(), chunk.begin() + 8), Header());
+    EXPECT_EQ(std::vector<uint8_t>(chunk.begin() + 8, chunk.begin() + 12),
+              (std::vector<uint8_t>{0xEF, 0x01, 0x00, 0x00}));
+    const std::string text(chunk.begin() + 12, chunk.end());
+    EXPECT_EQ(text.substr(0, 41), R"({"params":[{"name":"Bypass","value":0.0},)");
+    EXPECT_EQ(text.substr(text.size() - 20), R"(],"version":"1.0.0"})");
+}
+
+TEST(BrenvaleState, ProgramChunkRoundTripBetweenInstances) {
+    auto a = Open();
+    auto b = Open();
+    const float values[13] = {0.f, 1.f, 0.37f, 0.61f, 0.12f, 0.8f, 0.25f, 0.5f, 0.25f, 0.75f,
+                              0.33f, 0.1f, 0.9f};
+    for (int i = 0; i < 13; ++i) Set(*a, i, values[i]);
+    const auto chunk = GetChunk(*a, false);
+    ASSERT_FALSE(chunk.empty());
+    EXPECT_EQ(SetChunk(*b, chunk, false), 1);
+    EXPECT_EQ(Values(*b), Values(*a));
+    EXPECT_EQ(GetChunk(*b, false), chunk);
+}
+
+TEST(BrenvaleState, StateFromElsewhereRestoresValuesByName) {
+    auto host = Open();
+    const std::string json =
+        R"({"version":"0.9", "params":[{"name":"Quality","value":20.0},)"
+        R"({"name":"Reverb Length","value":5250},{"name":"dry / wet","value":10.0},)"
+        R"({"name":"Quality","value":80.0},{"name":"Bit depth","value":3.0}]})";
+    EXPECT_EQ(SetChunk(*host, ProgramChunk(json), false), 1);
+    EXPECT_EQ(host->Text(vst2::effGetParamDisplay, 10), "80");   // the later element wins
+    EXPECT_EQ(host->Text(vst2::effGetParamDisplay, 3), "5250");
+    EXPECT_EQ(host->Text(vst2::effGetParamDisplay, 2), "50");    // name differs in case: ignored
+    EXPECT_EQ(host->Text(vst2::effGetParamDisplay, 8), "4");     // clamped to the range
+    // Without the header the same state is read from the first byte.
+    auto bare = ProgramChunk(R"({"params":[{"name":"Density","value":25.0}]})");
+    bare.erase(bare.begin(), bare.begin() + 8);
+    EXPECT_EQ(SetChunk(*host, bare, false), 1);
+    EXPECT_EQ(host->Text(vst2::effGetParamDisplay, 4), "25");
+}
+
+TEST(BrenvaleState, UnreadableChunksAnswerZero) {
+    auto host = Open();
+    EXPECT_EQ(SetChunk(*host, {}, false), 0);
+    EXPECT_EQ(SetChunk(*host, {0x74, 0x66, 0x66, 0x70, 0x00}, false), 0);  // header cut short
+    EXPECT_EQ(SetChunk(*host, {1, 2, 3}, true), 0);
+    EXPECT_EQ(host->Dispatch(vst2::effSetChunk, 1, -5, nullptr), 0);
+}
+
+TEST(BrenvaleState, BankRoundTripBetweenInstances) {
+    auto a = Open();
+    auto b = Open();
+    a->Dispatch(vst2::effSetProgram, 0, 3);
+    Set(*a, 2, 0.25f);  // a change to the current program travels in its slot
+    char name[] = "Edited";
+    a->Dispatch(vst2::effSetProgramName, 0, 0, name);
+    const auto bank = GetChunk(*a, true);
+    ASSERT_GT(bank.size(), 8u + 25u * 5u);
+    EXPECT_EQ(std::vector<uint8_t>(bank.begin(), bank.begin() + 8), Header());
+    EXPECT_EQ(SetChunk(*b, bank, true), 1);
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ(b->Text(vst2::effGetProgramNameIndexed, i), a->Text(vst2::effGetProgramNameIndexed, i));
+    EXPECT_EQ(b->Text(vst2::effGetProgramNameIndexed, 3), "Edited");
+    b->Dispatch(vst2::effSetProgram, 0, 3);
+    EXPECT_EQ(Values(*b), Values(*a));
+    // Every restored slot now holds a state text, so the bank read back is the same again.
+    auto c = Open();
+    EXPECT_EQ(SetChunk(*c, GetChunk(*b, true), true), 1);
+    c->Dispatch(vst2::effSetProgram, 0, 3);
+    EXPECT_EQ(Values(*c), Values(*a));
+    c->Dispatch(vst2::effSetProgram, 0, 9);
+    b->Dispatch(vst2::effSetProgram, 0, 9);
+    EXPECT_EQ(Values(*c), Values(*b));
+}
+
+}  // namespace
