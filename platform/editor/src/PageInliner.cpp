@@ -4,7 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <vector>
 #include <sstream>
 
 #include "editor/Base64.h"
@@ -48,34 +48,70 @@ void RefuseClosingTag(const std::string& text, const std::string& tag, const fs:
     throw PageInlineError(file.string() + " contains </" + tag + ", which would end the inline element");
 }
 
-struct Tag {
-  std::string name;                           // lower case
-  std::map<std::string, std::string> attrs;   // names lower case
+struct Attr {
+  std::string name;                 // lower case
+  std::string value;                // without quotes
+  std::size_t begin = 0;            // the blank before the name, in the tag text
+  std::size_t valueBegin = 0, end = 0;  // the value as written, quotes included
 };
 
+struct Tag {
+  std::string name;  // lower case
+  std::vector<Attr> attrs;
+  const Attr* Find(const std::string& attr) const {
+    for (const auto& a : attrs)
+      if (a.name == attr) return &a;
+    return nullptr;
+  }
+};
+
+bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
 Tag ParseTag(const std::string& text) {  // text: "<name attr=... >"
-  static const std::regex kName(R"re(^<\s*([A-Za-z][A-Za-z0-9-]*))re");
-  static const std::regex kAttr(R"re(([A-Za-z_:][-A-Za-z0-9_:.]*)\s*=\s*("([^"]*)"|'([^']*)'|([^\s"'>]+)))re");
   Tag tag;
-  std::smatch m;
-  if (std::regex_search(text, m, kName)) tag.name = Lower(m[1]);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), kAttr); it != std::sregex_iterator(); ++it) {
-    const auto& a = *it;
-    tag.attrs[Lower(a[1])] = a[3].matched ? a[3].str() : a[4].matched ? a[4].str() : a[5].str();
+  std::size_t i = 1;
+  while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '-')) ++i;
+  tag.name = Lower(text.substr(1, i - 1));
+  while (i < text.size()) {
+    const std::size_t blank = i;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    const std::size_t nameBegin = i;
+    while (i < text.size() && !IsBlank(text[i]) && text[i] != '=' && text[i] != '>' && text[i] != '/') ++i;
+    if (i == nameBegin) {  // "/" or ">" or the end
+      ++i;
+      continue;
+    }
+    Attr attr;
+    attr.name = Lower(text.substr(nameBegin, i - nameBegin));
+    attr.begin = blank;
+    std::size_t j = i;
+    while (j < text.size() && IsBlank(text[j])) ++j;
+    if (j >= text.size() || text[j] != '=') continue;  // an attribute without a value
+    ++j;
+    while (j < text.size() && IsBlank(text[j])) ++j;
+    attr.valueBegin = j;
+    if (j < text.size() && (text[j] == '"' || text[j] == '\'')) {
+      const auto close = text.find(text[j], j + 1);
+      const std::size_t stop = close == std::string::npos ? text.size() : close;
+      attr.value = text.substr(j + 1, stop - j - 1);
+      attr.end = std::min(stop + 1, text.size());
+    } else {
+      std::size_t k = j;
+      while (k < text.size() && !IsBlank(text[k]) && text[k] != '>') ++k;
+      attr.value = text.substr(j, k - j);
+      attr.end = k;
+    }
+    i = attr.end;
+    tag.attrs.push_back(attr);
   }
   return tag;
 }
 
-// Replaces the value of attribute attr inside the tag text.
-std::string ReplaceAttr(const std::string& text, const std::string& attr, const std::string& value) {
-  const std::regex re("(\\s" + attr + R"re(\s*=\s*)("[^"]*"|'[^']*'|[^\s"'>]+))re", std::regex::icase);
-  return std::regex_replace(text, re, "$1\"" + value + "\"", std::regex_constants::format_first_only);
-}
-
-// The tag text without attribute attr.
-std::string DropAttr(const std::string& text, const std::string& attr) {
-  const std::regex re("\\s" + attr + R"re(\s*=\s*("[^"]*"|'[^']*'|[^\s"'>]+))re", std::regex::icase);
-  return std::regex_replace(text, re, "", std::regex_constants::format_first_only);
+// Rebuilds the tag text with one attribute's value replaced, or the attribute dropped (value null).
+std::string EditAttr(const std::string& text, const Attr& attr, const std::string* value) {
+  if (!value) return text.substr(0, attr.begin) + text.substr(attr.end);
+  const char quote = text[attr.valueBegin] == '\'' ? '\'' : '"';  // keeps the quoting as written
+  return text.substr(0, attr.valueBegin) + quote + *value + quote + text.substr(attr.end);
 }
 
 std::size_t FindClosing(const std::string& html, const std::string& tag, std::size_t from) {
@@ -98,17 +134,24 @@ std::string MimeTypeFor(const fs::path& file) {
 }
 
 std::string InlineCssUrls(const std::string& css, const fs::path& baseDir) {
-  static const std::regex kUrl(R"re(url\(\s*(["']?)([^"')]*)\1\s*\))re", std::regex::icase);
+  const std::string lower = Lower(css);
   std::string out;
-  auto last = css.cbegin();
-  for (auto it = std::sregex_iterator(css.begin(), css.end(), kUrl); it != std::sregex_iterator(); ++it) {
-    const auto& m = *it;
-    out.append(last, m[0].first);
-    const std::string url = m[2];
-    out += IsLocal(url) ? "url(" + DataUri(Resolve(baseDir, url)) + ")" : m[0].str();
-    last = m[0].second;
+  std::size_t pos = 0;
+  for (std::size_t at; (at = lower.find("url(", pos)) != std::string::npos;) {
+    std::size_t i = at + 4;
+    while (i < css.size() && IsBlank(css[i])) ++i;
+    const char quote = i < css.size() && (css[i] == '"' || css[i] == '\'') ? css[i] : 0;
+    const std::size_t urlBegin = quote ? i + 1 : i;
+    const std::size_t urlEnd = quote ? css.find(quote, urlBegin) : css.find(')', urlBegin);
+    const std::size_t close = urlEnd == std::string::npos ? std::string::npos : css.find(')', urlEnd);
+    if (close == std::string::npos) break;  // unterminated: the rest stays as written
+    std::string url = css.substr(urlBegin, urlEnd - urlBegin);
+    if (!quote) while (!url.empty() && IsBlank(url.back())) url.pop_back();
+    out.append(css, pos, at - pos);
+    out += IsLocal(url) ? "url(" + DataUri(Resolve(baseDir, url)) + ")" : css.substr(at, close + 1 - at);
+    pos = close + 1;
   }
-  out.append(last, css.cend());
+  out.append(css, pos, std::string::npos);
   return out;
 }
 
@@ -134,8 +177,8 @@ std::string InlinePage(const fs::path& htmlFile) {
     pos = close + 1;
     const Tag tag = ParseTag(tagText);
     const auto attr = [&](const char* name) {
-      const auto it = tag.attrs.find(name);
-      return it == tag.attrs.end() ? std::string() : it->second;
+      const Attr* a = tag.Find(name);
+      return a ? a->value : std::string();
     };
 
     if (tag.name == "link" && Lower(attr("rel")).find("stylesheet") != std::string::npos && IsLocal(attr("href"))) {
@@ -150,7 +193,7 @@ std::string InlinePage(const fs::path& htmlFile) {
         const fs::path file = Resolve(baseDir, attr("src"));
         const std::string js = ReadFile(file);
         RefuseClosingTag(js, "script", file);
-        out += DropAttr(tagText, "src") + js;
+        out += EditAttr(tagText, *tag.Find("src"), nullptr) + js;
       } else {
         out += tagText + html.substr(pos, end - pos);  // inline script: copied as it stands
       }
@@ -161,14 +204,16 @@ std::string InlinePage(const fs::path& htmlFile) {
       out += tagText + InlineCssUrls(html.substr(pos, end - pos), baseDir);
       pos = end;
     } else {
-      for (const char* name : {"src", "href"}) {
-        const std::string url = attr(name);
-        if (tag.name == "a" || !IsLocal(url)) continue;  // links to other documents stay as they are
-        tagText = ReplaceAttr(tagText, name, DataUri(Resolve(baseDir, url)));
+      // Edited from the last attribute backwards, so earlier positions stay valid.
+      for (auto it = tag.attrs.rbegin(); it != tag.attrs.rend(); ++it) {
+        if ((it->name == "src" || it->name == "href") && tag.name != "a" && IsLocal(it->value)) {
+          const std::string uri = DataUri(Resolve(baseDir, it->value));
+          tagText = EditAttr(tagText, *it, &uri);
+        } else if (it->name == "style" && Lower(it->value).find("url(") != std::string::npos) {
+          const std::string style = InlineCssUrls(it->value, baseDir);
+          tagText = EditAttr(tagText, *it, &style);
+        }
       }
-      const std::string style = attr("style");
-      if (style.find("url(") != std::string::npos)
-        tagText = ReplaceAttr(tagText, "style", InlineCssUrls(style, baseDir));
       out += tagText;
     }
   }
