@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Main job: builds the VST2 plug-ins (Linux Brenvale.so and, cross-built, Windows Brenvale.dll)
+# and renders the bundled dry sample through Brenvale.so with factory presets, using the
+# command-line test host. Renders land in build/render/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+bash "$root/tools/install-deps.sh"
+
+lin="$root/build/vst2"
+cmake -S "$root" -B "$lin" -DCMAKE_BUILD_TYPE=Release -DBRENVALE_FORMAT=vst2 >/dev/null
+cmake --build "$lin" -j "$jobs" --target Brenvale_vst2 vst2host
+so="$lin/plugin/formats/vst2/Brenvale.so"
+host="$lin/tools/vst2host/vst2host"
+echo "built $so"
+
+bash "$root/tools/build-windows.sh" --no-wine
+
+out="$root/build/render"
+mkdir -p "$out"
+dry="$root/tools/vst2host/samples/dry.wav"
+"$host" info "$so" >"$out/Brenvale-info.txt"
+for program in 5 8 18; do  # a large room, a vocal plate, a bright hall
+  name=$(sed -n "s/^program $program \"\(.*\)\"$/\1/p" "$out/Brenvale-info.txt")
+  file="$out/Brenvale-program$program.wav"
+  "$host" render "$so" "$dry" "$file" --program "$program" --tail 3
+  echo "$name -> $file"
+  "$host" analyze "$file" | sed 's/^/    /'
+done
