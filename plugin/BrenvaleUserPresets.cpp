@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Brenvale.h"
-#include "ReplaceFile.h"
+#include "AtomicFile.h"
 #include "editor/FxpProgram.h"
 
 // User presets: the list of the settings folder's ".fxp" files, and reading and writing one file.
@@ -52,7 +52,7 @@ bool Brenvale::SavePresetAsFXP(const char* path) {
         editor::BuildFxpChunkProgram(GetUniqueID(), GetPluginVersion(true), NParams(),
                                      GetPresetName(GetCurrentPresetIdx()), chunk.GetData(), size_t(chunk.Size()));
     // Through a temporary file renamed over the target: a failed write keeps the preset that was there.
-    return brenvale::ReplaceFile(path, std::string(file.begin(), file.end()));
+    return brenvale::WriteFileAtomically(path, std::string(file.begin(), file.end()));
 }
 
 bool Brenvale::LoadPresetFromFXP(const char* path) {

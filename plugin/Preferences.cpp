@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Brenvale.h"
-#include "ReplaceFile.h"
+#include "AtomicFile.h"
 
 namespace {
 
@@ -33,5 +33,5 @@ void Brenvale::SavePreferences(SPlugPref newPrefs) {
     if (!brenvale::SettingsFolder(folder)) return;
     const std::string text = doc.dump();
     std::lock_guard<std::mutex> lock(fileMutex);
-    brenvale::ReplaceFile(folder + kPreferencesFile, text);
+    brenvale::WriteFileAtomically(folder + kPreferencesFile, text);
 }

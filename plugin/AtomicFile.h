@@ -7,6 +7,6 @@ namespace brenvale {
 // Writes contents to a temporary file beside path and renames it over path, so a crash or a full
 // disk leaves either the old file or the new one. On failure the old file stays, the temporary
 // file is removed, and the result is false.
-bool ReplaceFile(const std::string& path, const std::string& contents);
+bool WriteFileAtomically(const std::string& path, const std::string& contents);
 
 }  // namespace brenvale
