@@ -8,6 +8,8 @@
 
 #include "BrenvaleBase.h"
 #include "BrenvaleParams.h"
+#include "EHost.h"
+#include "OverSampler.h"
 #include "Preferences.h"
 #include "TallmorDSPLib/Revezure.h"
 #include "config.h"
@@ -53,11 +55,16 @@ public:
     std::vector<std::string> userPresets;
     std::mutex fileMutex;  // held only while a user preset file or preferences.json is written
     TallmorDSPLib::Revezure reverb;
-    // The oversampler member (factor none, block processing, two in, two out) joins here with the
-    // audio chain.
+    OverSampler overSampler{OverSampler::kNone, true, 2, 2};
     SPlugPref prefs;
 
+    static constexpr int kOverSamplingLatency = 5;  // samples, for 2x and 4x alike
+    static constexpr int kLogicTailSize = 16777215;
+
 private:
+    void AdoptBlockSize(int blockSize);
+    // The per-block function: runs at the oversampled rate, in place on inputs.
+    void ProcessOversampled(double** inputs, double** outputs, int nFrames);
     void InitParams();
     void LoadEditorPage();  // the editor-initialisation function's body (BrenvaleEditor.cpp)
     void MakeFactoryPresets();

@@ -1,9 +1,102 @@
+#include <algorithm>
+#include <cstring>
+
 #include "Brenvale.h"
+#include "ScopedFlushToZero.h"
 
-// The audio chain. Until it is in place the plug-in passes its input through.
+namespace {
 
-void Brenvale::ProcessBlock(double** inputs, double** outputs, int nFrames) {
-    BrenvaleBase::ProcessBlock(inputs, outputs, nFrames);
+void CopyChannel(const double* from, double* to, int nFrames) {
+    if (from != to && nFrames > 0) std::memcpy(to, from, sizeof(double) * size_t(nFrames));
 }
 
-void Brenvale::OnReset() {}
+// Oversampling parameter value -> oversampler factor; "Auto" by how many times the host rate
+// fits into 192 kHz.
+int OverSamplingFactor(double choice, double hostRate) {
+    if (choice == 1.0) return OverSampler::k2x;
+    if (choice == 2.0) return OverSampler::k4x;
+    if (choice == 3.0) {
+        const int k = static_cast<int>(192000.0 / hostRate);
+        if (k >= 4) return OverSampler::k4x;
+        if (k >= 2) return OverSampler::k2x;
+    }
+    return OverSampler::kNone;
+}
+
+}  // namespace
+
+void Brenvale::ProcessBlock(double** inputs, double** outputs, int nFrames) {
+    ScopedFlushToZero flushToZero;
+    const int outs = NChannelsConnected(kOutput);
+    if (outs == 0) return;
+
+    if (outs != engineChannels) {
+        const int ins = NChannelsConnected(kInput);
+        if (ins < 2) CopyChannel(inputs[0], inputs[1], nFrames);
+        engineChannels = ins < 2 ? 1 : 2;
+        reverb.SetNumchans(engineChannels);
+    }
+    if (resetPending.load(std::memory_order_acquire)) {
+        OnReset();
+        resetPending.store(false, std::memory_order_release);
+    }
+    if (GetBlockSize() != cachedBlockSize) AdoptBlockSize(GetBlockSize());
+
+    const bool bypassed = GetParam(kBypass)->Value() >= 0.5;
+    // A block size below 1 gives nothing to process with: pass the input through, as bypassed.
+    if (!bypassed && cachedBlockSize >= 1) {
+        // Longer blocks than the adopted size go through in pieces that fit every buffer.
+        for (int done = 0; done < nFrames; done += cachedBlockSize) {
+            const int n = std::min(cachedBlockSize, nFrames - done);
+            double* piece[2] = {inputs[0] + done, inputs[1] + done};
+            overSampler.ProcessBlock(piece, piece, n, engineChannels, engineChannels,
+                                     [this](double** in, double** out, int frames) { ProcessOversampled(in, out, frames); });
+        }
+        if (NChannelsConnected(kInput) < 2) CopyChannel(inputs[0], inputs[1], nFrames);
+    }
+    for (int c = 0; c < outs; ++c) CopyChannel(inputs[c], outputs[c], nFrames);
+}
+
+void Brenvale::AdoptBlockSize(int blockSize) {
+    cachedBlockSize = blockSize;
+    overSampler.Reset(cachedBlockSize);
+    reverb.SetBlockSize(cachedBlockSize);
+    // The dry buffers must hold every frame a call of the per-block function brings.
+    const size_t needed = size_t(std::max(cachedBlockSize, 1)) * size_t(overSamplingRatio);
+    for (std::vector<double>& buffer : dryBuffers)
+        if (buffer.size() < needed) buffer.resize(needed);
+}
+
+void Brenvale::ProcessOversampled(double** inputs, double** outputs, int nFrames) {
+    const int chans = engineChannels;
+    for (int c = 0; c < chans; ++c) std::copy(inputs[c], inputs[c] + nFrames, dryBuffers[c].data());
+    reverb.Process(inputs, nFrames);
+    const double wet = std::clamp(GetParam(kDryWet)->GetNormalized(), 0.0, 1.0);
+    const double dry = 1.0 - wet;
+    for (int c = 0; c < chans; ++c) {
+        const double* dryIn = dryBuffers[c].data();
+        for (int s = 0; s < nFrames; ++s) {
+            const double t = inputs[c][s] * wet;
+            inputs[c][s] = dryIn[s] * dry + t;
+        }
+        CopyChannel(inputs[c], outputs[c], nFrames);
+    }
+}
+
+void Brenvale::OnReset() {
+    const double hostRate = GetSampleRate();
+    if (hostRate == double(cachedSampleRate) && GetBlockSize() == cachedBlockSize &&
+        !resetPending.load(std::memory_order_acquire))
+        return;
+    cachedSampleRate = static_cast<int>(hostRate);
+    const int factor = OverSamplingFactor(GetParam(kOversampling)->Value(), hostRate);
+    overSamplingRatio = 1 << factor;
+    overSampler.SetOverSampling(factor);
+    overSampler.Reset(cachedBlockSize);
+    SetLatency(factor == OverSampler::kNone ? 0 : kOverSamplingLatency);
+    reverb.SetBlockSize(cachedBlockSize);
+    reverb.SetSampleRate(overSamplingRatio * cachedSampleRate);
+    const size_t frames = size_t(std::max(cachedBlockSize, 1)) * size_t(overSamplingRatio);
+    for (std::vector<double>& buffer : dryBuffers) std::vector<double>(frames).swap(buffer);
+    if (GetHost() == kHostLogic) SetTailSize(kLogicTailSize);
+}

@@ -35,6 +35,8 @@ public:
     void SetBlockSize(int frames) override { blockSize = frames; }
     void Process(double** io, int numFrames) override;
     void ProcessSample(double* frame);
+    // Replaces the jitter generator, so that tests can drive an owned engine like a reference one.
+    void SetRandomSource(RandomSource source) { random = source; }
 
     void SetNumDelays(int n) { numDelays.store(n); }
     void SetBitDepth(int bits) { bitDepth.store(bits); }
