@@ -23,7 +23,7 @@ dry="$root/tools/vst2host/samples/dry.wav"
 for program in 5 8 18; do  # a large room, a vocal plate, a bright hall
   name=$(sed -n "s/^program $program \"\(.*\)\"$/\1/p" "$out/Brenvale-info.txt")
   file="$out/Brenvale-program$program.wav"
-  "$host" render "$so" "$dry" "$file" --program "$program" --tail 3
+  "$host" render "$so" "$dry" "$file" --program "$program" --tail 6
   echo "$name -> $file"
   "$host" analyze "$file" | sed 's/^/    /'
 done

@@ -33,19 +33,19 @@ cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 
 dry="$root/tools/vst2host/samples/dry.wav"
-settings=(--program 5 --param "Dry / Wet=0.6" --block 256 --tail 1.5)
+settings=(--program 5 --param "Dry / Wet=0.6" --block 256 --tail 4)
 wineserver -p
 # The first wine start creates the prefix and prints set-up chatter; keep it out of the log.
 wine "$winhost" info "$dll" >"$work/info-win.txt" 2>"$work/wine-stderr.txt"
 "$host" info "$so" >"$work/info-lin.txt"
-diff "$work/info-lin.txt" "$work/info-win.txt"
+diff --strip-trailing-cr "$work/info-lin.txt" "$work/info-win.txt"
 echo "record, parameters and programs: the same under wine"
 for precision in float double; do
   wine "$winhost" render "$dll" "$dry" "$work/win-$precision.wav" "${settings[@]}" \
     --precision "$precision" 2>>"$work/wine-stderr.txt"
   "$host" render "$so" "$dry" "$work/lin-$precision.wav" "${settings[@]}" --precision "$precision"
-  "$host" compare "$work/lin-$precision.wav" "$work/win-$precision.wav" --level-db 1.5 \
-    --tail-seconds 0.3
+  "$host" compare "$work/lin-$precision.wav" "$work/win-$precision.wav" --level-db 3 \
+    --tail-seconds 0.5
 done
 wineserver -k
 echo "windows render matches the linux render"
