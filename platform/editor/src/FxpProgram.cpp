@@ -6,11 +6,9 @@
 namespace editor {
 namespace {
 
-void PutBE(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+void PutBE(std::uint8_t* at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
 }
-
-void PutTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) { out.insert(out.end(), tag, tag + 4); }
 
 std::uint32_t GetBE(const std::uint8_t* p) {
   return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
@@ -23,20 +21,18 @@ bool IsTag(const std::uint8_t* p, const char (&tag)[5]) { return std::memcmp(p, 
 std::vector<std::uint8_t> BuildFxpChunkProgram(std::int32_t pluginID, std::int32_t pluginVersion,
                                                std::int32_t numParams, const std::string& programName,
                                                const std::uint8_t* chunk, std::size_t chunkSize) {
-  std::vector<std::uint8_t> out;
-  out.reserve(kFxpHeaderSize + chunkSize);
-  PutTag(out, "CcnK");
-  PutBE(out, static_cast<std::uint32_t>(52 + chunkSize));
-  PutTag(out, "FPCh");
-  PutBE(out, 1);
-  PutBE(out, static_cast<std::uint32_t>(pluginID));
-  PutBE(out, static_cast<std::uint32_t>(pluginVersion));
-  PutBE(out, static_cast<std::uint32_t>(numParams));
-  std::uint8_t name[kFxpNameField] = {};
-  std::memcpy(name, programName.data(), std::min(programName.size(), kFxpNameField - 1));
-  out.insert(out.end(), name, name + kFxpNameField);
-  PutBE(out, static_cast<std::uint32_t>(chunkSize));
-  if (chunkSize) out.insert(out.end(), chunk, chunk + chunkSize);
+  std::vector<std::uint8_t> out(kFxpHeaderSize + chunkSize, 0);
+  std::uint8_t* p = out.data();
+  std::memcpy(p, "CcnK", 4);
+  PutBE(p + 4, static_cast<std::uint32_t>(52 + chunkSize));
+  std::memcpy(p + 8, "FPCh", 4);
+  PutBE(p + 12, 1);
+  PutBE(p + 16, static_cast<std::uint32_t>(pluginID));
+  PutBE(p + 20, static_cast<std::uint32_t>(pluginVersion));
+  PutBE(p + 24, static_cast<std::uint32_t>(numParams));
+  std::memcpy(p + 28, programName.data(), std::min(programName.size(), kFxpNameField - 1));  // zero-filled rest
+  PutBE(p + 56, static_cast<std::uint32_t>(chunkSize));
+  if (chunkSize) std::memcpy(p + kFxpHeaderSize, chunk, chunkSize);
   return out;
 }
 
