@@ -13,8 +13,6 @@ public:
     bool HasUI() const { return mConfig.plugHasUI; }
     bool DoesStateChunks() const { return mConfig.plugDoesChunks; }
 
-    // Called at the end of every editor timer tick.
-    virtual void OnIdle() {}
     // Tells the host that the current preset changed; formats override.
     virtual void InformHostOfPresetChange() {}
     // The host's name for the track holding the plug-in; empty unless the format knows it.

@@ -32,8 +32,7 @@ public:
     int GetHost() const { return mHost; }
     void SetHost(int hostID) { mHost = hostID; }
 
-    // Hooks.
-    virtual void OnParamChange(int /*paramIdx*/, EParamSource /*source*/, int /*sampleOffset*/ = -1) {}
+    // Hooks (OnParamChange itself is declared with the editor delegate's hooks).
     void OnParamReset(EParamSource source) override;  // OnParamChange, then OnParamChangeUI, per parameter
     virtual bool SerializeState(IByteChunk& chunk) const { return SerializeParams(chunk); }
     virtual int UnserializeState(const IByteChunk& chunk, int startPos) {
