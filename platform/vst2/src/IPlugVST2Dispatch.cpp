@@ -1,6 +1,7 @@
 // The dispatcher: one case per request a host sends.
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -17,8 +18,9 @@ constexpr size_t kParamNameBytes = 32;
 
 void CopyText(void* ptr, const char* text, size_t size) {
     if (!ptr) return;
-    std::strncpy(static_cast<char*>(ptr), text, size - 1);
-    static_cast<char*>(ptr)[size - 1] = '\0';
+    const size_t n = std::min(std::strlen(text), size - 1);  // cut to fit, always terminated
+    std::memcpy(ptr, text, n);
+    static_cast<char*>(ptr)[n] = '\0';
 }
 
 }  // namespace

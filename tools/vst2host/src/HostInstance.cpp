@@ -1,5 +1,6 @@
 #include "vst2host/HostInstance.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -27,8 +28,9 @@ HostInstance* Lookup(const vst2::AEffect* effect) {
 
 void CopyText(void* ptr, const char* text, size_t size) {
     if (!ptr) return;
-    std::strncpy(static_cast<char*>(ptr), text, size - 1);
-    static_cast<char*>(ptr)[size - 1] = '\0';
+    const size_t n = std::min(std::strlen(text), size - 1);  // cut to fit, always terminated
+    std::memcpy(ptr, text, n);
+    static_cast<char*>(ptr)[n] = '\0';
 }
 
 }  // namespace
