@@ -16,9 +16,9 @@ echo "== release"; run_suite release -DCMAKE_BUILD_TYPE=Release
 echo "== asan+ubsan"; ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite asan -DBRENVALE_SANITIZE=address
 echo "== tsan"; TSAN_OPTIONS=halt_on_error=1 run_suite tsan -DBRENVALE_SANITIZE=thread
-# The VST2 binaries: the plug-in on its VST2 base, its tests through Brenvale.so, then the
-# cross-built Brenvale.dll rendered under wine and checked against the Linux render.
-echo "== vst2"; run_suite vst2 -DCMAKE_BUILD_TYPE=Release -DBRENVALE_FORMAT=vst2 -DBRENVALE_BENCH=OFF
+# The VST2 binaries: the plug-in on its VST2 base with its tests through Brenvale.so (under the
+# sanitizers only, to keep CI short), then the cross-built Brenvale.dll rendered under wine and
+# checked against the Linux render.
 echo "== vst2 asan+ubsan"; ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite vst2-asan -DBRENVALE_FORMAT=vst2 -DBRENVALE_SANITIZE=address
 echo "== windows"; bash "$root/tools/build-windows.sh"
