@@ -7,6 +7,9 @@ Brenvale::Brenvale(const InstanceInfo& info) : BrenvaleBase(info, brenvale::Make
     for (std::vector<double>& buffer : dryBuffers) buffer.assign(size_t(cachedBlockSize), 0.0);
     MakeDefaultPreset(nullptr, 1);
     MakeFactoryPresets();
+    // Not every host passes the parameters through the mapping before its first block; without
+    // this the engine would start with no feedback gain or diffusion of the parameters' making.
+    for (int i = 0; i < kNumParams; ++i) OnParamChange(i, kReset, -1);
 }
 
 Brenvale::~Brenvale() {

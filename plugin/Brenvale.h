@@ -63,6 +63,8 @@ public:
 
 private:
     void AdoptBlockSize(int blockSize);
+    // The body of OnReset; pending: a reset has been asked for, so it acts whatever changed.
+    void ResetChain(bool pending);
     // The per-block function: runs at the oversampled rate, in place on inputs.
     void ProcessOversampled(double** inputs, double** outputs, int nFrames);
     void InitParams();

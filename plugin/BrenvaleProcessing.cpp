@@ -36,10 +36,8 @@ void Brenvale::ProcessBlock(double** inputs, double** outputs, int nFrames) {
         engineChannels = ins < 2 ? 1 : 2;
         reverb.SetNumchans(engineChannels);
     }
-    if (resetPending.load(std::memory_order_acquire)) {
-        OnReset();
-        resetPending.store(false, std::memory_order_release);
-    }
+    // Taken before the reset runs, so that an Oversampling change arriving meanwhile asks again.
+    if (resetPending.exchange(false, std::memory_order_acq_rel)) ResetChain(true);
     if (GetBlockSize() != cachedBlockSize) AdoptBlockSize(GetBlockSize());
 
     const bool bypassed = GetParam(kBypass)->Value() >= 0.5;
@@ -83,11 +81,11 @@ void Brenvale::ProcessOversampled(double** inputs, double** outputs, int nFrames
     }
 }
 
-void Brenvale::OnReset() {
+void Brenvale::OnReset() { ResetChain(resetPending.load(std::memory_order_acquire)); }
+
+void Brenvale::ResetChain(bool pending) {
     const double hostRate = GetSampleRate();
-    if (hostRate == double(cachedSampleRate) && GetBlockSize() == cachedBlockSize &&
-        !resetPending.load(std::memory_order_acquire))
-        return;
+    if (hostRate == double(cachedSampleRate) && GetBlockSize() == cachedBlockSize && !pending) return;
     cachedSampleRate = static_cast<int>(hostRate);
     const int factor = OverSamplingFactor(GetParam(kOversampling)->Value(), hostRate);
     overSamplingRatio = 1 << factor;

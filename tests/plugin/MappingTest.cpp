@@ -85,6 +85,9 @@ TEST_F(MappingTest, EachParameterCallsItsSetterOnce) {
 
 TEST_F(MappingTest, PluginHookDrivesItsOwnEngine) {
     Brenvale plug{InstanceInfo()};
+    EXPECT_TRUE(plug.resetPending.load());  // construction maps every parameter, Oversampling too
+    EXPECT_EQ(plug.reverb.bitDepth.load(), 16);
+    plug.resetPending = false;
     plug.OnParamChange(kBypass, kHost, -1);
     plug.OnParamChange(kDryWet, kUI, -1);
     EXPECT_FALSE(plug.resetPending.load());

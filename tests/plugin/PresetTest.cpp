@@ -102,6 +102,7 @@ TEST_F(PresetTest, RecallsGiveTheTabledValuesAndReachTheEngine) {
 TEST_F(PresetTest, RecallByAnotherCaseChangesNothing) {
     Brenvale plug{InstanceInfo()};
     plug.GetParam(kQuality)->Set(33);
+    plug.resetPending = false;  // construction asks for the first reset
     const std::vector<double> before = ValuesOf(plug);
     EXPECT_FALSE(plug.RestorePreset("room - small room"));
     EXPECT_EQ(ValuesOf(plug), before);
