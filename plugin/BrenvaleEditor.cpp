@@ -107,7 +107,8 @@ void Brenvale::OnUIOpen() {
     info["height"] = brenvale::kEditorHeight;
     info["manufacturer"] = brenvale::kMfrName;
     info["name"] = brenvale::kPluginName;
-    info["trackname"] = GetTrackName();
+    const char* track = GetTrackName();
+    info["trackname"] = track ? track : "";
     info["version"] = brenvale::kVersionText;
     info["width"] = brenvale::kEditorWidth;
     SendText(*this, kMsgTagPluginInfo, Dump(info));

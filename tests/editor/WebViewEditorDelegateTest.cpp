@@ -5,6 +5,9 @@
 
 #include "RecordingWebView.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 // A delegate with two parameters that records what reaches the plug-in and the host.
@@ -146,6 +149,34 @@ TEST(WebViewEditorDelegate, HostChangesReachThePageAtTheNextTick) {
     d.OnIdleTick();
     ASSERT_EQ(o.view->scripts.size(), 512u);  // the 513th change was dropped
     EXPECT_EQ(o.view->scripts.back(), "SPVFD(1, 0.000000)");
+}
+
+// A host thread pushes while the user-interface thread ticks: each change arrives at most once, in
+// order, and none is lost while the ring has room.
+TEST(WebViewEditorDelegate, HostThreadAndTimerRunTogether) {
+    Opened o;
+    auto& d = o.delegate;
+    constexpr int kChanges = 9000;
+    std::atomic<bool> done{false};
+    std::thread host([&] {
+        for (int i = 1; i <= kChanges; ++i) {
+            d.GetParam(1)->Set(500.0 + i);
+            d.SendParameterValueFromAPI(1, 500.0 + i);
+        }
+        done = true;
+    });
+    while (!done) d.OnIdleTick();
+    host.join();
+    d.OnIdleTick();
+    ASSERT_GE(o.view->scripts.size(), 512u);
+    ASSERT_LE(o.view->scripts.size(), size_t(kChanges));
+    double last = -1.0;
+    for (const auto& script : o.view->scripts) {
+        ASSERT_EQ(script.rfind("SPVFD(1, ", 0), 0u) << script;
+        const double value = std::stod(script.substr(9));
+        ASSERT_GT(value, last) << script;
+        last = value;
+    }
 }
 
 TEST(WebViewEditorDelegate, OpensLoadsAndClosesTheWebView) {
