@@ -100,6 +100,9 @@ TEST(BrenvaleProcess, LongerBlockThanAnnouncedIsProcessedInPieces) {
     EXPECT_EQ(outL, inL);
     EXPECT_EQ(outR, inR);
     e->processReplacing(e, ins, outs, 0);
+    host->Dispatch(vst2::effSetBlockSize, 0, 0);  // ignored: the 64-frame pieces stay
+    e->processReplacing(e, ins, outs, 1000);
+    EXPECT_EQ(outL, inL);
 }
 
 }  // namespace

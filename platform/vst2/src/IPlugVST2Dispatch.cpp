@@ -1,4 +1,5 @@
 // The dispatcher: one case per request a host sends.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -85,6 +86,9 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
             OnReset();
             return 0;
         case vst2::effSetBlockSize:
+            // A size below one frame would leave the audio chain nothing to size its buffers by;
+            // such a request is ignored and the previous size kept.
+            if (value < 1 || value > INT_MAX) return 0;
             SetBlockSize(static_cast<int>(value));
             ResizeBuffers(static_cast<int>(value));
             OnReset();
