@@ -26,6 +26,9 @@ TEST_F(EditorFixture, OpeningLoadsThePageThenDescriptionsValuesInfoAndList) {
     for (int i = 0; i < 13; ++i) EXPECT_EQ(scripts[i].rfind("SCMFD(" + std::to_string(i) + ", -1, ", 0), 0u) << i;
     ASSERT_EQ(sizeof kReverbLengthDescription - 1, 173u);
     EXPECT_EQ(scripts[3], "SCMFD(3, -1, 233, \"" + editor::Base64Encode(kReverbLengthDescription) + "\")");
+    const std::string bypass = Payload(scripts[0]);
+    EXPECT_NE(bypass.find(R"("type":"bool", )"), std::string::npos) << bypass;
+    EXPECT_NE(bypass.find(R"("label":""})"), std::string::npos) << bypass;
     EXPECT_EQ(scripts[13], "SPVFD(0, 0.000000)");
     for (int i = 0; i < 13; ++i) EXPECT_EQ(scripts[13 + i].rfind("SPVFD(" + std::to_string(i) + ", ", 0), 0u);
 

@@ -50,15 +50,19 @@ protected:
                    editor::Base64Encode(payload) + "\"}");
     }
 
-    // The payload of an SAMFD script with the given tag, decoded.
+    // The base64 payload of a script call (its quoted last argument), decoded, up to the first zero byte.
+    static std::string Payload(const std::string& script) {
+        const auto open = script.find('"');
+        if (open == std::string::npos || script.size() < open + 3) return "<no payload: " + script + ">";
+        const auto bytes = editor::Base64Decode(script.substr(open + 1, script.size() - open - 3));
+        std::string text(bytes.begin(), bytes.end());
+        return text.substr(0, text.find('\0'));
+    }
+    // The payload of an SAMFD script with the given tag.
     static std::string SamfdPayload(const std::string& script, int tag) {
         const std::string head = "SAMFD(" + std::to_string(tag) + ", ";
         if (script.rfind(head, 0) != 0) return "<not SAMFD " + std::to_string(tag) + ": " + script + ">";
-        const auto open = script.find('"');
-        const auto b64 = script.substr(open + 1, script.size() - open - 3);
-        const auto bytes = editor::Base64Decode(b64);
-        std::string text(bytes.begin(), bytes.end());
-        return text.substr(0, text.find('\0'));
+        return Payload(script);
     }
 
     std::unique_ptr<Brenvale> plug;

@@ -19,7 +19,9 @@ std::string FormatFixed6(double value) {
 }
 
 // The length field the page receives beside a base64 payload: the text's length plus one.
-int LengthField(int dataSize) { return 4 * ((dataSize + 2) / 3) + 1; }
+int LengthField(int dataSize) {
+    return static_cast<int>(4 * ((static_cast<long long>(dataSize) + 2) / 3) + 1);  // no overflow near INT_MAX
+}
 
 std::string EncodePayload(int dataSize, const void* data) {
     return dataSize > 0 && data ? editor::Base64Encode(data, std::size_t(dataSize)) : std::string();
