@@ -29,7 +29,7 @@ const char* kUsage =
     "      --tail SECONDS       silence appended to the input\n"
     "      --state FILE         restore this chunk before rendering (--bank: as a bank)\n"
     "      --save-state FILE    write the chunk after rendering (--bank: as a bank)\n"
-    "      --entry NAME         entry point (VSTPluginMain or main)\n"
+    "      --entry NAME         entry point (default VSTPluginMain, else main)\n"
     "  vst2host analyze FILE.wav\n"
     "  vst2host compare A.wav B.wav [--level-db X] [--tail-seconds Y]\n";
 
@@ -121,9 +121,13 @@ int Run(int argc, char** argv) {
     if ((command == "info" && args.positional.size() == 1) ||
         (command == "render" && args.positional.size() == 3)) {
         vst2host::PluginLibrary library(args.positional[0]);
-        const std::string entryName = args.Get("--entry", "VSTPluginMain");
-        vst2::EntryProc entry = library.Entry(entryName);
-        if (!entry) throw std::runtime_error("the binary exports no " + entryName);
+        // Like hosts do: VSTPluginMain, else the older name main, unless one is asked for.
+        const std::string entryName = args.Get("--entry");
+        vst2::EntryProc entry = library.Entry(entryName.empty() ? "VSTPluginMain" : entryName);
+        if (!entry && entryName.empty()) entry = library.Entry("main");
+        if (!entry)
+            throw std::runtime_error("the binary exports no " +
+                                     (entryName.empty() ? "VSTPluginMain or main" : entryName));
         vst2host::HostInstance host(entry);
         host.Dispatch(vst2::effOpen);
         if (command == "info") {
