@@ -18,6 +18,22 @@ cmake --build "$win" -j "$jobs" --target Brenvale_vst2 vst2host
 dll="$win/plugin/formats/vst2/Brenvale.dll"
 winhost="$win/tools/vst2host/vst2host.exe"
 echo "built $dll"
+
+# Exactly the two entry points leave the DLL.
+exports=$(x86_64-w64-mingw32-objdump -p "$dll" |
+  sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk '/\[ *[0-9]+\]/ {print $NF}' | LC_ALL=C sort | xargs)
+[ "$exports" = "VSTPluginMain main" ] || { echo "unexpected DLL exports: $exports" >&2; exit 1; }
+# The version resource: numeric file and product version 0.0.1.0 (after the fixed-info signature
+# FEEF04BD and the structure version come file MS, file LS, product MS, product LS), and its texts.
+fixed=$(od -An -v -tx1 "$dll" | tr -s " \n" "  " | grep -o 'bd 04 ef fe .. .. .. .. \(.. \)\{16\}' | cut -d' ' -f9-24)
+[ "$fixed" = "00 00 00 00 00 00 01 00 00 00 00 00 00 00 01 00" ] ||
+  { echo "unexpected version numbers: $fixed" >&2; exit 1; }
+texts=$(strings -el "$dll" | tr "\n" " ")
+for t in "CompanyName Tallmor" "FileDescription Brenvale" "FileVersion 0.0.1" "InternalName Brenvale" \
+         "ProductName Brenvale" "ProductVersion 0.0.1"; do
+  [[ "$texts" == *"$t"* ]] || { echo "version resource lacks: $t" >&2; exit 1; }
+done
+echo "exports and version resource checked"
 ((run_wine)) || exit 0
 
 lin="$root/build/vst2"
