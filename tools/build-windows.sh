@@ -45,7 +45,15 @@ host="$lin/tools/vst2host/vst2host"
 work=$(mktemp -d)
 export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all
 mkdir -p "$WINEPREFIX"
-cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
+cleanup() {
+  local status=$?
+  if ((status)) && [ -s "$work/wine-stderr.txt" ]; then
+    echo "wine's messages:" >&2
+    cat "$work/wine-stderr.txt" >&2
+  fi
+  wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
 trap cleanup EXIT
 
 dry="$root/tools/vst2host/samples/dry.wav"
