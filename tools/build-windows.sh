@@ -73,3 +73,7 @@ for precision in float double; do
 done
 wineserver -k
 echo "windows render matches the linux render"
+# Constructing an instance created the settings folder under the local application data.
+folder=$(find "$WINEPREFIX/drive_c/users" -maxdepth 4 -type d -path '*/AppData/Local/Brenvale')
+[ -n "$folder" ] || { echo "no settings folder in the wine user's local app data" >&2; exit 1; }
+echo "settings folder created: ${folder#"$WINEPREFIX/"}"
