@@ -43,6 +43,10 @@ TEST(BrenvaleRecord, CarriesTheProductIdentity) {
     EXPECT_EQ(rect->left, 0);
     EXPECT_EQ(rect->bottom, 600);
     EXPECT_EQ(rect->right, 800);
+    // No web view on this platform: the editor refuses to open instead of showing an empty frame.
+    EXPECT_EQ(host->Dispatch(vst2::effEditOpen), 0);
+    EXPECT_EQ(host->Dispatch(vst2::effEditIdle), 0);
+    EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
 }
 
 TEST(BrenvaleRecord, BothEntryPointsGiveEqualRecordsOfSeparateInstances) {

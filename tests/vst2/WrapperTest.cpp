@@ -2,6 +2,8 @@
 // made the way the entry points make it.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "Brenvale.h"
@@ -85,6 +87,31 @@ TEST_F(Wrapper, OpeningPassesEveryParameterThroughTheMapping) {
     effect->dispatcher(effect, vst2::effOpen, 0, 0, nullptr, 0.f);
     EXPECT_TRUE(plug->resetPending);  // Oversampling went through OnParamChange
     EXPECT_EQ(calls.at(0).opcode, vst2::audioMasterGetProductString);
+}
+
+// Records the scripts the editor sends into the page.
+struct FakeWebView : IWebViewBackend {
+    explicit FakeWebView(std::vector<std::string>& scripts) : scripts(scripts) {}
+    void LoadHTML(const std::string&) override {}
+    void EvaluateJavaScript(const std::string& script) override { scripts.push_back(script); }
+    void EnableScroll(bool) override {}
+    void SetBounds(int, int, int, int) override {}
+    std::vector<std::string>& scripts;
+};
+
+TEST_F(Wrapper, HostAutomationReachesAnOpenEditorOnTheIdleCall) {
+    std::vector<std::string> scripts;
+    plug->SetWebViewFactory([&scripts](IWebView&, void*, int, int) {
+        return std::make_unique<FakeWebView>(scripts);
+    });
+    ASSERT_EQ(effect->dispatcher(effect, vst2::effEditOpen, 0, 0, nullptr, 0.f), 1);
+    scripts.clear();
+    effect->setParameter(effect, 4, 0.75f);
+    EXPECT_TRUE(scripts.empty());  // queued, not sent from the host's thread
+    effect->dispatcher(effect, vst2::effEditIdle, 0, 0, nullptr, 0.f);
+    ASSERT_EQ(scripts.size(), 1u);
+    EXPECT_EQ(scripts[0], "SPVFD(4, 0.750000)");
+    EXPECT_EQ(effect->dispatcher(effect, vst2::effEditClose, 0, 0, nullptr, 0.f), 1);
 }
 
 TEST(WrapperWithoutHost, WorksWithoutACallback) {

@@ -122,7 +122,11 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
             *static_cast<vst2::ERect**>(ptr) = &mEditRect;
             return 1;
         case vst2::effEditOpen:
-            return HasUI() && OpenWindow(ptr) ? 1 : 0;
+            if (!HasUI()) return 0;
+            // Without a web view on this platform the editor would be an empty frame: say so.
+            if (OpenWindow(ptr) && HasWebView()) return 1;
+            CloseWindow();
+            return 0;
         case vst2::effEditClose:
             CloseWindow();
             return 1;
