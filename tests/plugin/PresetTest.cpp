@@ -7,37 +7,12 @@
 #include <vector>
 
 #include "Brenvale.h"
+#include "FactoryPresetNames.h"
 #include "TempSettings.h"
 
 namespace {
 
-const std::vector<std::string> kNames = {
-    "Empty",
-    "Room - Small room",
-    "Room - Small room (bright)",
-    "Room - Small room (concrete)",
-    "Room - Small room (dark)",
-    "Room - Large room",
-    "Room - Large room (dark)",
-    "Room - Large room (Yellow transparent kit)",
-    "Plate - Vocal plate",
-    "Plate - Thin plate",
-    "Plate - Small plate",
-    "Plate - Small lo-fi",
-    "Plate - Slap plate for arpeggio",
-    "Plate - Slap plate (adjust pre delay)",
-    "Plate - Sharp plate",
-    "Plate - Drum plate",
-    "Hall - Small hall",
-    "Hall - Dark hall",
-    "Hall - Bright hall",
-    "FX - Suddenly Vacuum",
-    "FX - Sputnik Signals",
-    "FX - Large stage",
-    "FX - Large church",
-    "FX - Drums in toilette",
-    "FX - Cheap and springy",
-};
+const char* const* const kNames = kFactoryPresetNames;
 
 std::vector<double> ValuesOf(const Brenvale& plug) {
     std::vector<double> v;
@@ -51,7 +26,7 @@ TEST_F(PresetTest, SlotsHoldTheDefaultStateThenTheFactoryPresetsRaw) {
     Brenvale plug{InstanceInfo()};
     ASSERT_EQ(plug.NPresets(), 25);
     for (int i = 0; i < 25; ++i) {
-        EXPECT_EQ(plug.GetPresetName(i), kNames[size_t(i)]);
+        EXPECT_EQ(plug.GetPresetName(i), std::string(kNames[i]));
         EXPECT_EQ(plug.GetPreset(i)->chunk.Size(), i == 0 ? 499 : 104) << i;
     }
     IByteChunk fresh;
@@ -129,7 +104,7 @@ TEST_F(PresetTest, Vst2BankRoundTripKeepsNamesAndValuesAsStates) {
     for (int i = 0; i < 25; ++i) {
         SCOPED_TRACE(i);
         const IByteChunk& stored = reader.GetPreset(i)->chunk;
-        EXPECT_EQ(reader.GetPresetName(i), kNames[size_t(i)]);
+        EXPECT_EQ(reader.GetPresetName(i), std::string(kNames[i]));
         ASSERT_GT(stored.Size(), 5);
         EXPECT_EQ(stored.GetData()[4], '{');  // every entry now holds a state text
         ASSERT_TRUE(reader.RestorePreset(i));

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "BrenvaleBinary.h"
+#include "FactoryPresetNames.h"
 #include "vst2/Types.h"
 
 namespace {
@@ -69,31 +70,7 @@ TEST(BrenvaleRecord, CanDoAnswers) {
 }
 
 TEST(BrenvaleRecord, ProgramNamesInOrder) {
-    const char* names[] = {"Empty",
-                           "Room - Small room",
-                           "Room - Small room (bright)",
-                           "Room - Small room (concrete)",
-                           "Room - Small room (dark)",
-                           "Room - Large room",
-                           "Room - Large room (dark)",
-                           "Room - Large room (Yellow transparent kit)",
-                           "Plate - Vocal plate",
-                           "Plate - Thin plate",
-                           "Plate - Small plate",
-                           "Plate - Small lo-fi",
-                           "Plate - Slap plate for arpeggio",
-                           "Plate - Slap plate (adjust pre delay)",
-                           "Plate - Sharp plate",
-                           "Plate - Drum plate",
-                           "Hall - Small hall",
-                           "Hall - Dark hall",
-                           "Hall - Bright hall",
-                           "FX - Suddenly Vacuum",
-                           "FX - Sputnik Signals",
-                           "FX - Large stage",
-                           "FX - Large church",
-                           "FX - Drums in toilette",
-                           "FX - Cheap and springy"};
+    const char* const* const names = kFactoryPresetNames;
     auto host = Open();
     for (int i = 0; i < 25; ++i) {
         std::string name = host->Text(vst2::effGetProgramNameIndexed, i);

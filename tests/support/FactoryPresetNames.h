@@ -1,0 +1,30 @@
+#pragma once
+
+// The preset names in slot order, as hosts and the editor list them.
+inline const char* const kFactoryPresetNames[] = {
+    "Empty",
+    "Room - Small room",
+    "Room - Small room (bright)",
+    "Room - Small room (concrete)",
+    "Room - Small room (dark)",
+    "Room - Large room",
+    "Room - Large room (dark)",
+    "Room - Large room (Yellow transparent kit)",
+    "Plate - Vocal plate",
+    "Plate - Thin plate",
+    "Plate - Small plate",
+    "Plate - Small lo-fi",
+    "Plate - Slap plate for arpeggio",
+    "Plate - Slap plate (adjust pre delay)",
+    "Plate - Sharp plate",
+    "Plate - Drum plate",
+    "Hall - Small hall",
+    "Hall - Dark hall",
+    "Hall - Bright hall",
+    "FX - Suddenly Vacuum",
+    "FX - Sputnik Signals",
+    "FX - Large stage",
+    "FX - Large church",
+    "FX - Drums in toilette",
+    "FX - Cheap and springy",
+};
