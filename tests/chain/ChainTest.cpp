@@ -203,3 +203,16 @@ TEST_F(ChainTest, ProcessBlockRestoresTheCallersFloatingPointModes) {
     EXPECT_EQ(_mm_getcsr(), before);
 #endif
 }
+
+TEST_F(ChainTest, TailSizeIsSetForLogicOnly) {
+    const std::pair<const char*, int> cases[] = {
+        {"Logic Pro X", 16777215}, {"logic", 16777215}, {"REAPER", 0}, {"", 0}, {nullptr, 0}};
+    for (auto [name, tail] : cases) {
+        auto plug = std::make_unique<Brenvale>(InstanceInfo());
+        plug->SetHost(LookUpHost(name));
+        plug->SetChannelsConnected(kInput, 2);
+        plug->SetChannelsConnected(kOutput, 2);
+        plug->OnReset();
+        EXPECT_EQ(plug->GetTailSize(), tail) << (name ? name : "null");
+    }
+}

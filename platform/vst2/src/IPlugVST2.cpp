@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "HostIdentifier.h"
+#include "EHost.h"
 #include "vst2/HostOpcodes.h"
 
 namespace {
@@ -57,7 +57,7 @@ void IPlugVST2::IdentifyHost() {
     char name[256] = {};
     HostCall(vst2::audioMasterGetProductString, 0, 0, name);
     name[sizeof name - 1] = '\0';
-    SetHost(vst2wrap::LookUpHost(name));
+    SetHost(LookUpHost(name));
 }
 
 void IPlugVST2::SetLatency(int samples) {
