@@ -46,14 +46,14 @@ double Revezure::FeedbackGainFor(double reverbTimeMs) {
 void Revezure::SetReverbTime(double ms) { feedbackGain.store(FeedbackGainFor(ms)); }
 
 void Revezure::DesignResampleFilter(double rate) {
-    DspOld::Spec spec;
-    spec.order = 4;
-    spec.sampleRate = 1.0;
-    spec.cutoffFrequency = rate * 0.5 / sampleRate;
+    DspOld::Spec filterSpec;
+    filterSpec.order = 4;
+    filterSpec.sampleRate = 1.0;
+    filterSpec.cutoffFrequency = rate * 0.5 / sampleRate;
     // A cutoff at or above Nyquist means no band-limiting; the bilinear design would put poles
     // on or outside the unit circle there.
-    resampleFilterActive = spec.cutoffFrequency < 0.5;
-    if (resampleFilterActive) resampleFilter.Setup(spec);
+    resampleFilterActive = filterSpec.cutoffFrequency < 0.5;
+    if (resampleFilterActive) resampleFilter.Setup(filterSpec);
     designed.resampleRate = rate;
 }
 

@@ -25,11 +25,11 @@ TEST(Butterworth, OrderFourLowPassShape) {
     struct Case { double cutoff; };
     for (const Case c : {Case{0.125}, Case{0.25}, Case{0.01}, Case{0.45}}) {
         DspOld::ButterLowPass<4, 1> f;
-        DspOld::Spec spec;
-        spec.order = 4;
-        spec.sampleRate = 1.0;
-        spec.cutoffFrequency = c.cutoff;
-        f.Setup(spec);
+        DspOld::Spec filterSpec;
+        filterSpec.order = 4;
+        filterSpec.sampleRate = 1.0;
+        filterSpec.cutoffFrequency = c.cutoff;
+        f.Setup(filterSpec);
         EXPECT_EQ(f.GetNumStages(), 2);
         EXPECT_NEAR(GainAt(f, 0.0), 1.0, 1e-12) << c.cutoff;
         EXPECT_NEAR(Db(GainAt(f, c.cutoff)), -3.0103, 1e-3) << c.cutoff;
@@ -46,12 +46,12 @@ TEST(Butterworth, OrderFourLowPassShape) {
 
 TEST(Butterworth, RedesignKeepsHistoryAndProcessesInPlace) {
     DspOld::ButterLowPass<4, 1> f;
-    DspOld::Spec spec{4, 1.0, 0.1};
-    f.Setup(spec);
+    DspOld::Spec filterSpec{4, 1.0, 0.1};
+    f.Setup(filterSpec);
     double x = 1.0;
     f.ProcessII(1, &x, 0);
     double first = x;
-    f.Setup(spec);  // same design again: the history must carry on
+    f.Setup(filterSpec);  // same design again: the history must carry on
     double y = 0.0;
     f.ProcessII(1, &y, 0);
     EXPECT_NE(y, 0.0);
@@ -59,7 +59,7 @@ TEST(Butterworth, RedesignKeepsHistoryAndProcessesInPlace) {
 
     // A step settles at 1 (unity DC gain) through ProcessII over a strided buffer.
     DspOld::ButterLowPass<4, 1> g;
-    g.Setup(spec);
+    g.Setup(filterSpec);
     double buf[2000];
     for (double& v : buf) v = 1.0;
     g.ProcessII(1000, buf, 1);

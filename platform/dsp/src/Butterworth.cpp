@@ -6,21 +6,21 @@ namespace DspOld {
 
 using Complex = std::complex<double>;
 
-Layout Butter::Design(const Spec& spec) {
+Layout Butter::Design(const Spec& filterSpec) {
     Layout analog;
-    analog.count = spec.order;
+    analog.count = filterSpec.order;
     // Left-half-plane poles on the unit circle; a real pole at -1 for odd orders.
-    for (int k = 0; k < spec.order; ++k) {
-        const double theta = M_PI * (2.0 * k + 1.0 + spec.order) / (2.0 * spec.order);
+    for (int k = 0; k < filterSpec.order; ++k) {
+        const double theta = M_PI * (2.0 * k + 1.0 + filterSpec.order) / (2.0 * filterSpec.order);
         analog.poles[k] = std::polar(1.0, theta);
     }
     analog.normalW = 0.0;
     return analog;
 }
 
-Layout LowPass::Transform(const Spec& spec, const Layout& analog) {
+Layout LowPass::Transform(const Spec& filterSpec, const Layout& analog) {
     // Pre-warp so that the analog cutoff of 1 rad/s lands exactly on the digital cutoff.
-    const double warped = std::tan(M_PI * spec.cutoffFrequency / spec.sampleRate);
+    const double warped = std::tan(M_PI * filterSpec.cutoffFrequency / filterSpec.sampleRate);
     Layout digital;
     digital.count = analog.count;
     for (int k = 0; k < analog.count; ++k) {

@@ -32,13 +32,13 @@ struct Layout {
 };
 
 struct Butter {
-    // The analog Butterworth prototype of spec.order, cutoff 1 rad/s, zeros at infinity.
-    static Layout Design(const Spec& spec);
+    // The analog Butterworth prototype of the given order, cutoff 1 rad/s, zeros at infinity.
+    static Layout Design(const Spec& filterSpec);
 };
 
 struct LowPass {
-    // Bilinear transform of an analog low-pass prototype, pre-warped to the spec's cutoff.
-    static Layout Transform(const Spec& spec, const Layout& analog);
+    // Bilinear transform of an analog low-pass prototype, pre-warped to the given cutoff.
+    static Layout Transform(const Spec& filterSpec, const Layout& analog);
 };
 
 template <typename DesignT, typename TransformT, int MaxOrder, int Channels>
@@ -47,9 +47,9 @@ class PoleFilterSpace : public CascadeFilter<(MaxOrder + 1) / 2> {
     static_assert(MaxOrder <= Layout::kMaxOrder, "order too high");
 
 public:
-    void Setup(const Spec& spec) {
+    void Setup(const Spec& filterSpec) {
         std::array<BiquadStage, (MaxOrder + 1) / 2> stages{};
-        const int n = TransformT::Transform(spec, DesignT::Design(spec)).Realize(stages.data(), int(stages.size()));
+        const int n = TransformT::Transform(filterSpec, DesignT::Design(filterSpec)).Realize(stages.data(), int(stages.size()));
         this->SetStages(stages.data(), n);
     }
 };
