@@ -1,34 +1,26 @@
 #pragma once
-// A Brenvale instance with its own settings folder (HOME and XDG_DATA_HOME in a fresh temporary
-// folder) and a recording web view, opened and loaded as a host would.
+// A Brenvale instance with its own settings folder (TempSettings) and a recording web view, opened
+// and loaded as a host would.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "Brenvale.h"
 #include "RecordingWebView.h"
-#include "TempDir.h"
+#include "TempDir.h"  // ReadBytes
+#include "TempSettings.h"
 #include "editor/Base64.h"
 
-class EditorFixture : public ::testing::Test {
+class EditorFixture : public TempSettings {
 protected:
-    void SetUp() override {
-        Save("HOME", mOldHome);
-        Save("XDG_DATA_HOME", mOldXdg);
-        setenv("HOME", mDir.Path().c_str(), 1);
-        setenv("XDG_DATA_HOME", (mDir.Path() / "data").c_str(), 1);
-        std::filesystem::create_directories(mDir.Path() / "data");
-    }
     void TearDown() override {
         plug.reset();
-        Restore("HOME", mOldHome);
-        Restore("XDG_DATA_HOME", mOldXdg);
+        TempSettings::TearDown();
     }
 
-    std::filesystem::path Settings() const { return mDir.Path() / "data" / "Brenvale"; }
+    std::filesystem::path Settings() const { return SettingsDir(); }
 
     Brenvale& Make() {
         plug = std::make_unique<Brenvale>(InstanceInfo{});
@@ -67,15 +59,4 @@ protected:
 
     std::unique_ptr<Brenvale> plug;
     RecordingWebView* view = nullptr;
-    TempDir mDir;
-
-private:
-    static void Save(const char* name, std::optional<std::string>& slot) {
-        if (const char* v = std::getenv(name)) slot = v;
-    }
-    static void Restore(const char* name, const std::optional<std::string>& slot) {
-        if (slot) setenv(name, slot->c_str(), 1);
-        else unsetenv(name);
-    }
-    std::optional<std::string> mOldHome, mOldXdg;
 };

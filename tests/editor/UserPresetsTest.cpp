@@ -156,7 +156,7 @@ TEST_F(EditorFixture, RefusedNamesDoNothing) {
         EXPECT_TRUE(view->scripts.empty()) << name;
     }
     EXPECT_EQ(FolderEntries(Settings()), (std::vector<std::string>{"a", "x.fxp"}));
-    EXPECT_FALSE(std::filesystem::exists(mDir.Path() / "data" / "x.fxp"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Root()) / "data" / "x.fxp"));
     Request(102, "");  // the empty name is allowed: the file ".fxp", listed as ""
     EXPECT_EQ(SamfdPayload(view->scripts.at(0), 200).find("\"\""), 1u);
 }
