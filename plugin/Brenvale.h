@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -63,6 +64,8 @@ public:
 
 private:
     void AdoptBlockSize(int blockSize);
+    // Frames of one call of the per-block function: the adopted block at the oversampled rate.
+    size_t DryFrames() const { return size_t(std::max(cachedBlockSize, 1)) * size_t(overSamplingRatio); }
     // The body of OnReset; pending: a reset has been asked for, so it acts whatever changed.
     void ResetChain(bool pending);
     // The per-block function: runs at the oversampled rate, in place on inputs.

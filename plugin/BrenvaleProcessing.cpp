@@ -60,9 +60,8 @@ void Brenvale::AdoptBlockSize(int blockSize) {
     overSampler.Reset(cachedBlockSize);
     reverb.SetBlockSize(cachedBlockSize);
     // The dry buffers must hold every frame a call of the per-block function brings.
-    const size_t needed = size_t(std::max(cachedBlockSize, 1)) * size_t(overSamplingRatio);
     for (std::vector<double>& buffer : dryBuffers)
-        if (buffer.size() < needed) buffer.resize(needed);
+        if (buffer.size() < DryFrames()) buffer.resize(DryFrames());
 }
 
 void Brenvale::ProcessOversampled(double** inputs, double** outputs, int nFrames) {
@@ -94,7 +93,6 @@ void Brenvale::ResetChain(bool pending) {
     SetLatency(factor == OverSampler::kNone ? 0 : kOverSamplingLatency);
     reverb.SetBlockSize(cachedBlockSize);
     reverb.SetSampleRate(overSamplingRatio * cachedSampleRate);
-    const size_t frames = size_t(std::max(cachedBlockSize, 1)) * size_t(overSamplingRatio);
-    for (std::vector<double>& buffer : dryBuffers) std::vector<double>(frames).swap(buffer);
+    for (std::vector<double>& buffer : dryBuffers) std::vector<double>(DryFrames()).swap(buffer);
     if (GetHost() == kHostLogic) SetTailSize(kLogicTailSize);
 }

@@ -54,7 +54,6 @@ void Revezure::DesignResampleFilter(double rate) {
     // on or outside the unit circle there.
     resampleFilterActive = filterSpec.cutoffFrequency < 0.5;
     if (resampleFilterActive) resampleFilter.Setup(filterSpec);
-    designed.resampleRate = rate;
 }
 
 void Revezure::SetSampleRate(int rate) {
@@ -71,8 +70,7 @@ void Revezure::SetSampleRate(int rate) {
         if (!allPassActive[j]) continue;
         for (auto& line : allPass) line[j].Setup(f, kAllPassQ);
     }
-    dcBlocker[0].DesignHighPass(static_cast<float>(kDcBlockerHz), rate);
-    dcBlocker[1].DesignHighPass(static_cast<float>(kDcBlockerHz), rate);
+    for (OnePole& blocker : dcBlocker) blocker.DesignHighPass(kDcBlockerHz, rate);
     AdoptSettings(true);
 }
 
