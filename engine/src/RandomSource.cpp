@@ -22,9 +22,15 @@ RandomSource::RandomSource(std::uint64_t seed) : state(Mix(seed)) {
 }
 
 RandomSource RandomSource::FromClock() {
+#ifdef BRENVALE_FIXED_SEED
+    // Test builds: every instance of every format draws the same modulation, so that renders
+    // through different binaries can be compared sample for sample.
+    return RandomSource(BRENVALE_FIXED_SEED);
+#else
     static std::atomic<std::uint64_t> instances{0};
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     return RandomSource(static_cast<std::uint64_t>(now) ^ Mix(instances.fetch_add(1) + 1));
+#endif
 }
 
 }  // namespace TallmorDSPLib
