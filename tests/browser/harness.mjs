@@ -19,8 +19,8 @@ const kPageUrl = "http://brenvale.invalid/";
 // What a web view injects before any of the page's scripts runs.
 // It also counts what it posts, so that the tests can wait for every message to arrive.
 const kInjectedScript =
-  "var __brenvalePosted = 0;\n" +
-  "function IPlugSendMsg(m) { ++__brenvalePosted; __brenvalePost(JSON.stringify(m)); }";
+  "window.__brenvalePosted = 0;\n" +
+  "window.IPlugSendMsg = function (m) { ++window.__brenvalePosted; window.__brenvalePost(JSON.stringify(m)); };";
 
 export async function launchBrowser() {
   const userDataDir = await mkdtemp(join(tmpdir(), "brenvale-chromium-"));
@@ -175,8 +175,9 @@ export class EditorSession {
   }
 
   // The plug-in's value of a parameter: { normalized, value }.
-  param(index) {
-    return this.request({ cmd: "param", index });
+  async param(index) {
+    const { normalized, value } = await this.request({ cmd: "param", index });
+    return { normalized, value };
   }
 
   setParameterFromHost(index, value) {
