@@ -190,6 +190,40 @@ describe("editor page rules", () => {
     await s.page.emulateMedia({ colorScheme: "light" });
   });
 
+  it("re-places the fader knobs and re-measures the drag height when the window is resized", async () => {
+    const s = await openEditor();
+    s.setParameterFromHost(4, 1);
+    await s.nextTick();
+    const knobAtTop = () => s.page.evaluate(() => {
+      const fader = document.getElementById("density");
+      const cursor = fader.querySelector(".cursor");
+      return { top: cursor.getBoundingClientRect().top - fader.getBoundingClientRect().top,
+               height: GetControlByParamId(4)[0]._height, faderHeight: fader.getBoundingClientRect().height };
+    });
+    await s.page.setViewportSize({ width: 1600, height: 1200 });
+    await s.page.waitForFunction(() => document.documentElement.clientWidth === 1600);
+    const big = await knobAtTop();
+    near(big.top, 0, 1, "the knob of a fader at its maximum sits at the top");
+    near(big.height, big.faderHeight, 0.5, "drag height");
+    await s.page.setViewportSize({ width: 800, height: 600 });
+  });
+
+  it("survives payloads that do not decode or parse, and keeps working", async () => {
+    const s = await openEditor();
+    await s.page.evaluate(() => {
+      SAMFD(-2, 5, "%%%%");
+      SAMFD(200, 5, btoa("{}"));
+      SAMFD(200, 5, btoa("[1,"));
+      SCMFD(3, -1, 5, "not base64!");
+      SPVFD(99, 0.5);
+    });
+    assert.match(await s.page.$eval("#aboutModal p", (p) => p.textContent), /^Version 1\.0\.0/);
+    assert.equal(await s.page.$$eval("#presets option", (os) => os.length), 27);
+    s.setParameterFromHost(3, 0.5);
+    await s.nextTick();
+    assert.equal(await s.page.inputValue("#length-val"), "5250");
+  });
+
   for (const [width, height] of [[400, 300], [800, 600], [1600, 1200]]) {
     it(`lays out at ${width} x ${height} in quirks mode, without scroll bars or requests`, async () => {
       const s = await openEditor({ width, height });
