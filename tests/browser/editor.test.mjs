@@ -4,14 +4,12 @@ import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
-import { after, afterEach, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 
 import { choosePreset, dragUp, openDialog, savePreset, typeInto, waitClosed } from "./actions.mjs";
-import { EditorSession, launchBrowser, makeSettingsDir, waitFor } from "./harness.mjs";
+import { editorSessions, makeSettingsDir, near } from "./harness.mjs";
 
 const kParamCount = 13;
-const near = (actual, expected, tolerance, what) =>
-  assert.ok(Math.abs(actual - expected) <= tolerance, `${what}: ${actual} is not within ${tolerance} of ${expected}`);
 
 // Every widget holds the value the plug-in holds (the host reads it as a 32-bit float).
 async function assertWidgetsMatchPlugin(session) {
@@ -23,24 +21,8 @@ async function assertWidgetsMatchPlugin(session) {
 }
 
 describe("editor page against the plug-in", () => {
-  let browser;
-  let session;
-  before(async () => { browser = await launchBrowser(); });
-  after(async () => { await browser.close(); });
-  afterEach(async () => {
-    if (!session) return;
-    assert.deepEqual(session.pageErrors, [], "errors in the page");
-    assert.deepEqual(session.bridgeErrors, [], "errors in the bridge");
-    const exit = await session.stop();
-    assert.deepEqual(exit, { code: 0, signal: null }, "the bridge's exit");
-    session = undefined;
-  });
-
-  async function openEditor(settingsDir) {
-    session = await EditorSession.start(browser.context, settingsDir ?? await makeSettingsDir());
-    await session.open();
-    return session;
-  }
+  const sessions = editorSessions();
+  const openEditor = (settingsDir) => sessions.open(settingsDir);
 
   it("opens in the protocol's order and fills every widget with the plug-in's values", async () => {
     const s = await openEditor();
@@ -154,13 +136,10 @@ describe("editor page against the plug-in", () => {
     assert.equal(await readFile(join(settings, "Brenvale", "preferences.json"), "utf8"), '{"dark":2}');
     await s.page.click("#aboutModalOk");
     await waitClosed(s.page, "aboutModal");
-    assert.deepEqual(s.pageErrors, []);
-    await s.stop();
 
-    session = await EditorSession.start(browser.context, settings);
-    await session.open();
-    assert.equal(await session.page.getAttribute("html", "data-bs-theme"), "dark");
-    await openDialog(session.page, ".plug-logo", "aboutModal");
-    assert.equal(await session.page.inputValue("#dark"), "2");
+    const next = await openEditor(settings);
+    assert.equal(await next.page.getAttribute("html", "data-bs-theme"), "dark");
+    await openDialog(next.page, ".plug-logo", "aboutModal");
+    assert.equal(await next.page.inputValue("#dark"), "2");
   });
 });

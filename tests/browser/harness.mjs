@@ -7,6 +7,8 @@ import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { createInterface } from "node:readline";
+import assert from "node:assert/strict";
+import { after, afterEach, before } from "node:test";
 import { chromium } from "playwright-core";
 
 export const bridgePath = process.env.BRENVALE_EDITOR_BRIDGE;
@@ -220,4 +222,35 @@ export class EditorSession {
     await this.page.close();
     return exit;
   }
+}
+
+export function near(actual, expected, tolerance, what) {
+  assert.ok(Math.abs(actual - expected) <= tolerance, `${what}: ${actual} is not within ${tolerance} of ${expected}`);
+}
+
+// For a test suite: one browser, and editor sessions that end after each test (or when the next one
+// opens) with no error in the page or the bridge and a clean exit of the bridge.
+export function editorSessions() {
+  let browser;
+  let current;
+  const finish = async () => {
+    if (!current) return;
+    const s = current;
+    current = undefined;
+    assert.deepEqual(s.pageErrors, [], "errors in the page");
+    assert.deepEqual(s.bridgeErrors, [], "errors in the bridge");
+    assert.deepEqual(await s.stop(), { code: 0, signal: null }, "the bridge's exit");
+  };
+  before(async () => { browser = await launchBrowser(); });
+  after(async () => { await browser.close(); });
+  afterEach(finish);
+  return {
+    // A new instance with its editor open; settings folder and viewport are optional.
+    async open(settingsDir, viewport) {
+      await finish();
+      current = await EditorSession.start(browser.context, settingsDir ?? await makeSettingsDir(), viewport);
+      await current.open();
+      return current;
+    },
+  };
 }

@@ -4,32 +4,15 @@
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
-import { after, afterEach, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 
 import { choosePreset, dragUp, openDialog, savePreset, typeInto, waitClosed } from "./actions.mjs";
-import { EditorSession, launchBrowser, makeSettingsDir, screenshotDir } from "./harness.mjs";
+import { editorSessions, near, screenshotDir } from "./harness.mjs";
 
-const near = (actual, expected, tolerance, what) =>
-  assert.ok(Math.abs(actual - expected) <= tolerance, `${what}: ${actual} is not within ${tolerance} of ${expected}`);
 
 describe("editor page rules", () => {
-  let browser;
-  let session;
-  before(async () => { browser = await launchBrowser(); });
-  after(async () => { await browser.close(); });
-  afterEach(async () => {
-    if (!session) return;
-    assert.deepEqual(session.pageErrors, [], "errors in the page");
-    assert.deepEqual(session.bridgeErrors, [], "errors in the bridge");
-    await session.stop();
-    session = undefined;
-  });
-
-  async function openEditor(viewport) {
-    session = await EditorSession.start(browser.context, await makeSettingsDir(), viewport);
-    await session.open();
-    return session;
-  }
+  const sessions = editorSessions();
+  const openEditor = (viewport) => sessions.open(undefined, viewport);
 
   it("converts logarithmic values both ways", async () => {
     const s = await openEditor();
