@@ -93,6 +93,8 @@ class iControl {
     x = Number(x);
     switch (this._displayType) {
       case kDisplayLog: {
+        // Zero (an empty box) lies below every value, as on a linear scale; a negative has no logarithm.
+        if (x === 0) return 0;
         const m = Math.max(min, 0.000001);
         return (Math.log(x) - Math.log(m)) / Math.log(max / m);
       }

@@ -30,6 +30,12 @@ describe("editor page rules", () => {
     await s.settle();
     assert.equal(s.sentValues(11).length, 1);
     assert.equal(await s.page.inputValue("#in-hp-val"), "150");
+
+    // An empty box counts as zero, below the range: the minimum.
+    await typeInto(s.page, "#in-hp-val", "");
+    await s.settle();
+    assert.deepEqual(s.sentValues(11).slice(1), [0]);
+    assert.equal(await s.page.inputValue("#in-hp-val"), "20");
   });
 
   it("sends each select option's value and the switch's state", async () => {
