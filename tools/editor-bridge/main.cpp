@@ -33,6 +33,11 @@ intptr_t RecordHostCall(void*, int32_t opcode, int32_t index, intptr_t value, vo
     return opcode == vst2::audioMasterVersion ? 2400 : 0;
 }
 
+std::string CommandName(const nlohmann::json& command) {
+    const auto it = command.find("cmd");
+    return it != command.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 class Bridge {
 public:
     Bridge() : mLoop([this] { Dispatch(vst2::effEditIdle); }) {
@@ -64,7 +69,8 @@ public:
         std::thread reader([this] {
             nlohmann::json command;
             while (gChannel.Next(command)) {
-                if (command.value("cmd", "") == "setParameter") {
+                const std::string cmd = CommandName(command);
+                if (cmd == "setParameter") {
                     // The host's own thread; the editor sees the change at its next tick.
                     Guarded(command, [&] {
                         const int index = ParamIndex(command);
@@ -72,9 +78,8 @@ public:
                     });
                     continue;
                 }
-                const bool quit = command.value("cmd", "") == "quit";
                 mLoop.Post([this, command] { Guarded(command, [&] { Handle(command); }); });
-                if (quit) return;
+                if (cmd == "quit") return;
             }
             mLoop.Post([this] { mLoop.Quit(); });
         });
@@ -106,7 +111,7 @@ private:
     }
 
     void Handle(const nlohmann::json& command) {
-        const std::string cmd = command.value("cmd", "");
+        const std::string cmd = CommandName(command);
         if (cmd == "open") {
             gChannel.Emit({{"event", "opened"}, {"result", Dispatch(vst2::effEditOpen)}});
         } else if (cmd == "close") {
