@@ -168,6 +168,12 @@ describe("editor page rules", () => {
     const s = await openEditor();
     await s.page.emulateMedia({ colorScheme: "dark" });
     assert.equal(await s.page.getAttribute("html", "data-bs-theme"), "dark");
+    for (let i = 0; i < 2; ++i) {  // every opening shows the mode; one change still sends once
+      await openDialog(s.page, ".plug-logo", "aboutModal");
+      assert.equal(await s.page.inputValue("#dark"), "0");
+      await s.page.click("#aboutModalOk");
+      await waitClosed(s.page, "aboutModal");
+    }
     await openDialog(s.page, ".plug-logo", "aboutModal");
     await s.page.selectOption("#dark", "1");
     await s.settle();
