@@ -90,19 +90,29 @@ bool IPlugVST2::EditorResizeFromUI(int width, int height, bool needsPlatformResi
 
 // Parameters.
 
+// Like the dispatcher, the parameter and processing calls let no exception reach the host: a
+// parameter call that fails does nothing (or reads 0), a block that fails comes out silent.
+
 void IPlugVST2::VSTSetParameter(vst2::AEffect* effect, int32_t index, float value) {
-    IPlugVST2* self = Self(effect);
-    if (index < 0 || index >= self->NParams()) return;
-    IParam* param = self->GetParam(index);
-    param->SetNormalized(value);
-    self->SendParameterValueFromAPI(index, param->Value());
-    self->OnParamChange(index, kHost, -1);
+    try {
+        IPlugVST2* self = Self(effect);
+        if (index < 0 || index >= self->NParams()) return;
+        IParam* param = self->GetParam(index);
+        param->SetNormalized(value);
+        self->SendParameterValueFromAPI(index, param->Value());
+        self->OnParamChange(index, kHost, -1);
+    } catch (...) {
+    }
 }
 
 float IPlugVST2::VSTGetParameter(vst2::AEffect* effect, int32_t index) {
-    IPlugVST2* self = Self(effect);
-    if (index < 0 || index >= self->NParams()) return 0.f;
-    return static_cast<float>(self->GetParam(index)->GetNormalized());
+    try {
+        IPlugVST2* self = Self(effect);
+        if (index < 0 || index >= self->NParams()) return 0.f;
+        return static_cast<float>(self->GetParam(index)->GetNormalized());
+    } catch (...) {
+        return 0.f;
+    }
 }
 
 // Audio.
@@ -119,6 +129,17 @@ void IPlugVST2::ResizeBuffers(int frames) {
 
 template <typename T>
 void IPlugVST2::ProcessHostBuffers(T** inputs, T** outputs, int nFrames, bool accumulate) {
+    try {
+        CopyThroughBuffers(inputs, outputs, nFrames, accumulate);
+    } catch (...) {
+        if (accumulate || !outputs) return;
+        for (int c = 0; c < MaxNChannels(kOutput); ++c)
+            if (outputs[c]) std::fill(outputs[c], outputs[c] + std::max(nFrames, 0), T(0));
+    }
+}
+
+template <typename T>
+void IPlugVST2::CopyThroughBuffers(T** inputs, T** outputs, int nFrames, bool accumulate) {
     const int nIn = MaxNChannels(kInput), nOut = MaxNChannels(kOutput);
     const int connectedIn = NChannelsConnected(kInput), connectedOut = NChannelsConnected(kOutput);
     // A host may bring a longer block than it announced: it is processed in pieces that fit.

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <array>
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 
 using editor::HostChangeQueue;
 using editor::ParamChange;
@@ -63,4 +65,51 @@ TEST(HostChangeQueue, ProducerAndConsumerOnTwoThreads) {
   EXPECT_TRUE(intact);
   EXPECT_EQ(received, accepted);
   EXPECT_GT(accepted, 0);
+}
+
+// Several producers (automation on the audio thread, edits on the interface thread) and the editor
+// timer at once: every accepted entry arrives exactly once and intact, each producer's in its
+// order, and a full ring drops rather than overwrites. ThreadSanitizer checks the hand-over.
+TEST(HostChangeQueue, SeveralProducersAndOneConsumer) {
+  auto q = std::make_unique<HostChangeQueue>();
+  constexpr int kProducers = 4, kEach = 50000;
+  std::atomic<int> running{kProducers};
+  std::array<int, kProducers> accepted{};
+  std::vector<std::thread> producers;
+  for (int p = 0; p < kProducers; ++p)
+    producers.emplace_back([&, p] {
+      for (int i = 0; i < kEach; ++i)
+        if (q->Push({p, double(i)})) ++accepted[size_t(p)];
+      running.fetch_sub(1, std::memory_order_release);
+    });
+  std::array<int, kProducers> received{}, last{};
+  last.fill(-1);
+  bool intact = true;
+  ParamChange c;
+  for (;;) {
+    const bool finished = running.load(std::memory_order_acquire) == 0;
+    while (q->Pop(c)) {
+      const bool known = c.paramIdx >= 0 && c.paramIdx < kProducers;
+      intact = intact && known && c.value > last[size_t(c.paramIdx)] && c.value < kEach;
+      if (!known) continue;
+      last[size_t(c.paramIdx)] = int(c.value);
+      ++received[size_t(c.paramIdx)];
+    }
+    if (finished) break;
+  }
+  for (auto& t : producers) t.join();
+  EXPECT_TRUE(intact);
+  EXPECT_EQ(received, accepted);
+  EXPECT_EQ(q->Size(), 0u);
+  // Full again from several threads at once: exactly 512 are taken, the rest dropped.
+  std::atomic<int> taken{0};
+  producers.clear();
+  for (int p = 0; p < kProducers; ++p)
+    producers.emplace_back([&, p] {
+      for (int i = 0; i < 300; ++i)
+        if (q->Push({p, double(i)})) taken.fetch_add(1, std::memory_order_relaxed);
+    });
+  for (auto& t : producers) t.join();
+  EXPECT_EQ(taken.load(), 512);
+  EXPECT_EQ(q->Size(), 512u);
 }
