@@ -49,7 +49,9 @@ double IParam::ShapeExp::NormalizedToValue(double normalized, const IParam& para
     return std::exp(normalized * mMul + mAdd);
 }
 
-double IParam::ShapeExp::ValueToNormalized(double value, const IParam&) const {
+double IParam::ShapeExp::ValueToNormalized(double value, const IParam& param) const {
+    if (value <= param.GetMin()) return 0.0;
+    if (value >= param.GetMax()) return 1.0;
     return (std::log(value) - mAdd) / mMul;
 }
 
