@@ -118,13 +118,18 @@ float IPlugVST2::VSTGetParameter(vst2::AEffect* effect, int32_t index) {
 // Audio.
 
 void IPlugVST2::ResizeBuffers(int frames) {
-    mBufferFrames = std::max(frames, 1);
-    mInputs.assign(size_t(MaxNChannels(kInput)), std::vector<double>(size_t(mBufferFrames)));
-    mOutputs.assign(size_t(MaxNChannels(kOutput)), std::vector<double>(size_t(mBufferFrames)));
-    mInputPtrs.clear();
-    mOutputPtrs.clear();
-    for (auto& b : mInputs) mInputPtrs.push_back(b.data());
-    for (auto& b : mOutputs) mOutputPtrs.push_back(b.data());
+    // Built aside and swapped in: a failed allocation leaves the previous buffers in use.
+    const size_t n = size_t(std::max(frames, 1));
+    std::vector<std::vector<double>> inputs(size_t(MaxNChannels(kInput)), std::vector<double>(n));
+    std::vector<std::vector<double>> outputs(size_t(MaxNChannels(kOutput)), std::vector<double>(n));
+    std::vector<double*> inputPtrs, outputPtrs;
+    for (auto& b : inputs) inputPtrs.push_back(b.data());
+    for (auto& b : outputs) outputPtrs.push_back(b.data());
+    mInputs.swap(inputs);
+    mOutputs.swap(outputs);
+    mInputPtrs.swap(inputPtrs);
+    mOutputPtrs.swap(outputPtrs);
+    mBufferFrames = int(n);
 }
 
 template <typename T>

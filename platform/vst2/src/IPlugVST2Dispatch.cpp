@@ -98,8 +98,8 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
             return 0;
         case vst2::effSetBlockSize:
             if (!IsSupportedBlockSize(value)) return 0;
-            SetBlockSize(static_cast<int>(value));
             ResizeBuffers(static_cast<int>(value));
+            SetBlockSize(static_cast<int>(value));
             OnReset();
             return 0;
         case vst2::effMainsChanged:
