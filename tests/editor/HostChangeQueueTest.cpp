@@ -73,11 +73,13 @@ TEST(HostChangeQueue, ProducerAndConsumerOnTwoThreads) {
 TEST(HostChangeQueue, SeveralProducersAndOneConsumer) {
   auto q = std::make_unique<HostChangeQueue>();
   constexpr int kProducers = 4, kEach = 50000;
-  std::atomic<int> running{kProducers};
+  std::atomic<int> running{kProducers}, waiting{kProducers};
   std::array<int, kProducers> accepted{};
   std::vector<std::thread> producers;
   for (int p = 0; p < kProducers; ++p)
     producers.emplace_back([&, p] {
+      waiting.fetch_sub(1);
+      while (waiting.load() > 0) {}  // all start together
       for (int i = 0; i < kEach; ++i)
         if (q->Push({p, double(i)})) ++accepted[size_t(p)];
       running.fetch_sub(1, std::memory_order_release);
