@@ -3,10 +3,11 @@
 #include <atomic>
 #include <cstdio>
 
+#include "FileSystem.h"
+
 #if defined(_WIN32)
 #include <io.h>
 #include <process.h>
-#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -31,15 +32,6 @@ bool SyncToDisk(std::FILE* file) {
 #endif
 }
 
-// Replaces an existing file in one step.
-bool RenameOver(const std::string& from, const std::string& to) {
-#if defined(_WIN32)
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-#else
-    return std::rename(from.c_str(), to.c_str()) == 0;
-#endif
-}
-
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::string& contents) {
@@ -48,7 +40,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
     const std::string temp =
         path + "." + std::to_string(ProcessId()) + "." + std::to_string(counter++) + ".tmp";
 
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
+    std::FILE* file = OpenFile(temp, "wb");
     if (!file) return false;
     bool ok = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
     ok = std::fflush(file) == 0 && ok;
@@ -56,7 +48,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
     ok = std::fclose(file) == 0 && ok;
 
     ok = ok && RenameOver(temp, path);
-    if (!ok) std::remove(temp.c_str());
+    if (!ok) RemoveFile(temp);
     return ok;
 }
 

@@ -31,7 +31,7 @@ public:
     bool OnMessage(int msgTag, int ctrlTag, int dataSize, const void* data) override;
     // State (BrenvaleState.cpp).
     bool SerializeState(IByteChunk& chunk) const override;
-    int UnserializeState(const IByteChunk& chunk, int startPos) override;
+    int ReadState(const IByteChunk& chunk, int startPos, std::vector<double>& values) const override;
     void OnIdle() override;
     // Audio chain (BrenvaleProcessing.cpp).
     void ProcessBlock(double** inputs, double** outputs, int nFrames) override;
@@ -73,5 +73,6 @@ private:
     void InitParams();
     void LoadEditorPage();  // the editor-initialisation function's body (BrenvaleEditor.cpp)
     void MakeFactoryPresets();
-    bool ApplyJsonState(const std::string& text);  // false on any JSON error
+    // Applies a state text by name onto values; false on any JSON error.
+    bool ApplyJsonState(const std::string& text, std::vector<double>& values) const;
 };

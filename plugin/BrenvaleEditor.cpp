@@ -124,45 +124,50 @@ void Brenvale::OnParamChangeUI(int, EParamSource) {}
 void Brenvale::OnIdle() {}
 
 bool Brenvale::OnMessage(int msgTag, int, int dataSize, const void* data) {
-    const std::string text = PayloadText(dataSize, data);
-    switch (msgTag) {
-        case kMsgTagLoadFactoryPreset:
-            if (text == "Empty") {
-                DefaultParamValues();
-                OnParamReset(kPresetRecall);
-                SendParameterValues(*this);
-            } else {
-                RestorePreset(text.c_str());  // sends every value when it recalls one
+    // The web view's callback is the host's frame: a request that fails (an unreadable file, no
+    // memory) changes nothing and raises nothing.
+    try {
+        const std::string text = PayloadText(dataSize, data);
+        switch (msgTag) {
+            case kMsgTagLoadFactoryPreset:
+                if (text == "Empty") {
+                    DefaultParamValues();
+                    OnParamReset(kPresetRecall);
+                    SendParameterValues(*this);
+                } else {
+                    RestorePreset(text.c_str());  // sends every value when it recalls one
+                }
+                break;
+            case kMsgTagLoadUserPreset: {
+                const std::string path = UserPresetPath(text);
+                if (!path.empty()) LoadPresetFromFXP(path.c_str());
+                break;
             }
-            break;
-        case kMsgTagLoadUserPreset: {
-            const std::string path = UserPresetPath(text);
-            if (!path.empty()) LoadPresetFromFXP(path.c_str());
-            break;
-        }
-        case kMsgTagSaveUserPreset: {
-            if (!IsAcceptedPresetName(text)) break;
-            const std::string path = UserPresetPath(text);
-            if (!path.empty()) {
-                std::lock_guard<std::mutex> lock(fileMutex);
-                SavePresetAsFXP(path.c_str());
+            case kMsgTagSaveUserPreset: {
+                if (!IsAcceptedPresetName(text)) break;
+                const std::string path = UserPresetPath(text);
+                if (!path.empty()) {
+                    std::lock_guard<std::mutex> lock(fileMutex);
+                    SavePresetAsFXP(path.c_str());
+                }
+                LoadPresets();
+                SendUserPresetList(*this);
+                break;
             }
-            LoadPresets();
-            SendUserPresetList(*this);
-            break;
+            case kMsgTagPreferences: {
+                // Only the page's own form counts: an object whose "dark" is a string.
+                const auto doc = nlohmann::json::parse(text, nullptr, false);
+                if (!doc.is_object()) break;
+                const auto dark = doc.find("dark");
+                if (dark == doc.end() || !dark->is_string()) break;
+                prefs.dark = LeadingInteger(dark->get<std::string>());
+                SavePreferences(prefs);
+                break;
+            }
+            default:
+                break;
         }
-        case kMsgTagPreferences: {
-            // Only the page's own form counts: an object whose "dark" is a string.
-            const auto doc = nlohmann::json::parse(text, nullptr, false);
-            if (!doc.is_object()) break;
-            const auto dark = doc.find("dark");
-            if (dark == doc.end() || !dark->is_string()) break;
-            prefs.dark = LeadingInteger(dark->get<std::string>());
-            SavePreferences(prefs);
-            break;
-        }
-        default:
-            break;
+    } catch (...) {
     }
     return true;
 }

@@ -1,6 +1,6 @@
-#include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,25 +13,9 @@ namespace {
 
 using nlohmann::json;
 
-// The length-prefixed text at startPos, cut at its first NUL; false when there is none.
-bool ReadStateText(const IByteChunk& chunk, int startPos, std::string& text, int& length) {
-    int32_t n = 0;
-    const int pos = chunk.Get(&n, startPos);
-    if (pos < 0 || n < 1 || int64_t(pos) + n > int64_t(chunk.Size())) return false;
-    const char* bytes = reinterpret_cast<const char*>(chunk.GetData()) + pos;
-    text.assign(bytes, strnlen(bytes, size_t(n)));
-    length = n;
-    return true;
-}
-
-bool StartsLikeJsonObject(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\n\r");
-    return first != std::string::npos && text[first] == '{';
-}
-
 }  // namespace
 
-bool Brenvale::ApplyJsonState(const std::string& text) {
+bool Brenvale::ApplyJsonState(const std::string& text, std::vector<double>& values) const {
     try {
         // Non-const access throughout: missing members read as null, and a wrong kind of value
         // raises the library's type error.
@@ -44,7 +28,7 @@ bool Brenvale::ApplyJsonState(const std::string& text) {
                 if (name != GetParam(i)->GetName()) continue;
                 const json& value = element["value"];
                 if (!value.is_number()) return false;  // the library would turn true into 1.0
-                GetParam(i)->Set(value.get<double>());
+                values[size_t(i)] = GetParam(i)->Constrain(value.get<double>());
             }
         }
         return true;
@@ -64,25 +48,15 @@ bool Brenvale::SerializeState(IByteChunk& chunk) const {
     return chunk.Size() > 0;
 }
 
-int Brenvale::UnserializeState(const IByteChunk& chunk, int startPos) {
-    std::string text;
-    int length = 0;
-    const bool hasText = ReadStateText(chunk, startPos, text, length);
-
-    std::array<double, kNumParams> before{};
-    for (int i = 0; i < kNumParams; ++i) before[size_t(i)] = GetParam(i)->Value();
-
-    if (ApplyJsonState(text)) {
-        OnParamReset(kPresetRecall);
-        return startPos + 4 + length;
-    }
-
-    // A JSON state that fails to apply is corrupt: reading its text as raw doubles would set every
-    // parameter to garbage, so the values from before the read come back instead.
-    if (hasText && StartsLikeJsonObject(text)) {
-        for (int i = 0; i < kNumParams; ++i) GetParam(i)->Set(before[size_t(i)]);
-        OnParamReset(kPresetRecall);
-        return -1;
-    }
-    return UnserializeParams(chunk, startPos);
+int Brenvale::ReadState(const IByteChunk& chunk, int startPos, std::vector<double>& values) const {
+    // The raw form starts with Bypass, 0.0 or 1.0, whose low four bytes are zero: a length field
+    // of one or more announces a text, and a text that fails in any way is a corrupt state, never
+    // doubles.
+    int32_t n = 0;
+    const int pos = chunk.Get(&n, startPos);
+    if (pos < 0 || n < 1) return ReadParams(chunk, startPos, values);
+    if (int64_t(pos) + n > int64_t(chunk.Size())) return -1;
+    const char* bytes = reinterpret_cast<const char*>(chunk.GetData()) + pos;
+    const std::string text(bytes, strnlen(bytes, size_t(n)));
+    return ApplyJsonState(text, values) ? pos + n : -1;
 }

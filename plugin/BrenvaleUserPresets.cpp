@@ -1,15 +1,12 @@
-#include <dirent.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Brenvale.h"
 #include "AtomicFile.h"
+#include "FileSystem.h"
 #include "editor/FxpProgram.h"
 
 // User presets: the list of the settings folder's ".fxp" files, and reading and writing one file.
@@ -20,9 +17,8 @@ namespace {
 constexpr std::int32_t kChunkMagic = 0x70666674;
 constexpr std::int32_t kChunkVersion = 0x00010000;
 
-bool HasFxpSuffix(const char* name) {
-    const size_t n = std::strlen(name);
-    return n >= 4 && std::memcmp(name + n - 4, ".fxp", 4) == 0;
+bool HasFxpSuffix(const std::string& name) {
+    return name.size() >= 4 && name.compare(name.size() - 4, 4, ".fxp") == 0;
 }
 
 }  // namespace
@@ -33,14 +29,11 @@ void Brenvale::LoadPresets() {
     if (haveFolder) brenvale::EnsureSettingsFolder(folder);
     userPresets.clear();
     if (!haveFolder) return;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return;
+    std::vector<std::string> names;
+    if (!brenvale::ListFolder(folder, names)) return;
     // Names alone decide, in the listing's order: the kind and content of an entry don't matter.
-    while (const dirent* entry = readdir(dir)) {
-        if (HasFxpSuffix(entry->d_name))
-            userPresets.emplace_back(entry->d_name, std::strlen(entry->d_name) - 4);
-    }
-    closedir(dir);
+    for (const std::string& name : names)
+        if (HasFxpSuffix(name)) userPresets.push_back(name.substr(0, name.size() - 4));
 }
 
 bool Brenvale::SavePresetAsFXP(const char* path) {
@@ -56,10 +49,10 @@ bool Brenvale::SavePresetAsFXP(const char* path) {
 }
 
 bool Brenvale::LoadPresetFromFXP(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto program = editor::ParseFxpProgram(bytes.data(), bytes.size(), GetUniqueID(), NParams());
+    std::string bytes;
+    if (!brenvale::ReadWholeFile(path, bytes)) return false;  // a folder, an I/O error: nothing changes
+    const auto program = editor::ParseFxpProgram(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                 bytes.size(), GetUniqueID(), NParams());
     if (!program) return false;
 
     if (program->form == editor::FxpProgram::Form::kChunk) {
@@ -67,7 +60,7 @@ bool Brenvale::LoadPresetFromFXP(const char* path) {
         chunk.PutBytes(program->chunk.data(), int(program->chunk.size()));
         std::int32_t magic = 0;
         const int start = chunk.Get(&magic, 0) > 0 && magic == kChunkMagic ? 8 : 0;
-        UnserializeState(chunk, start);
+        if (UnserializeState(chunk, start) < 0) return false;  // nothing changed
     } else {
         for (int i = 0; i < NParams(); ++i) {
             // A value that isn't a number would reach the engine as one: that parameter stays.

@@ -1,13 +1,33 @@
-#include <fstream>
+#include <climits>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
 #include "Brenvale.h"
 #include "AtomicFile.h"
+#include "FileSystem.h"
 
 namespace {
 
 constexpr const char* kPreferencesFile = "/preferences.json";
+
+// The colour mode as a whole number, fractions cut towards zero; 0 when it isn't a number (true
+// and false count as 1 and 0) or lies outside the int range.
+int ColourMode(const nlohmann::json& value) {
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        return d > double(INT_MIN) - 1.0 && d < double(INT_MAX) + 1.0 ? int(d) : 0;
+    }
+    if (value.is_number_unsigned()) {
+        const std::uint64_t u = value.get<std::uint64_t>();
+        return u <= std::uint64_t(INT_MAX) ? int(u) : 0;
+    }
+    if (value.is_number_integer()) {
+        const std::int64_t i = value.get<std::int64_t>();
+        return i >= INT_MIN && i <= INT_MAX ? int(i) : 0;
+    }
+    return value.is_boolean() && value.get<bool>() ? 1 : 0;
+}
 
 }  // namespace
 
@@ -16,10 +36,11 @@ SPlugPref Brenvale::LoadPreferences() {
     std::string folder;
     if (!brenvale::SettingsFolder(folder)) return result;
     brenvale::EnsureSettingsFolder(folder);
-    std::ifstream file(folder + kPreferencesFile);  // a file that didn't open reads as empty
+    std::string text;
+    brenvale::ReadWholeFile(folder + kPreferencesFile, text);  // a file that can't be read is empty
     try {
-        nlohmann::json doc = nlohmann::json::parse(file);
-        result.dark = doc["dark"].get<int>();  // non-const: a null document becomes an object
+        nlohmann::json doc = nlohmann::json::parse(text);
+        result.dark = ColourMode(doc["dark"]);  // non-const: a null document becomes an object
     } catch (const nlohmann::json::exception&) {
         result.dark = 0;
     }

@@ -1,10 +1,4 @@
-#include <sys/stat.h>
-#include <sys/types.h>
-
-#if defined(_WIN32)
-#include <direct.h>
-#endif
-
+#include "FileSystem.h"
 #include "INIPath.h"
 #include "Preferences.h"
 #include "config.h"
@@ -14,14 +8,8 @@ namespace brenvale {
 bool SettingsFolder(std::string& path) { return INIPath(path, kPluginName); }
 
 void EnsureSettingsFolder(const std::string& path) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) == 0) return;  // whatever is there stays untouched
-    // Only the last level; a failure shows later as a missing file.
-#if defined(_WIN32)
-    _mkdir(path.c_str());
-#else
-    mkdir(path.c_str(), 0777);
-#endif
+    if (PathExists(path)) return;  // whatever is there stays untouched
+    CreateFolder(path);  // only the last level; a failure shows later as a missing file
 }
 
 }  // namespace brenvale

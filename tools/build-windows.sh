@@ -2,10 +2,12 @@
 # Cross-builds the Windows VST2 plug-in (Brenvale.dll) and the Windows test host with MinGW-w64,
 # then (unless --no-wine) renders a short file through the DLL with the Windows host under wine
 # and checks it against the Linux render of the same input and settings. The reverb's random
-# modulation differs per run, so levels and tail length are compared, not samples.
+# modulation differs per run, so levels and tail length are compared, not samples. Then, for a
+# Windows user whose name holds a letter outside ASCII, the settings folder must be created and a
+# user preset named with letters outside ASCII saved, listed and loaded, and preferences.json written.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+jobs=${BRENVALE_JOBS:-$(nproc)}
 run_wine=1
 [ "${1:-}" = "--no-wine" ] && run_wine=0
 
@@ -14,7 +16,7 @@ bash "$root/tools/install-deps.sh"
 win="$root/build/vst2-win"
 cmake -S "$root" -B "$win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DBRENVALE_FORMAT=vst2 >/dev/null
-cmake --build "$win" -j "$jobs" --target Brenvale_vst2 vst2host
+cmake --build "$win" -j "$jobs" --target Brenvale_vst2 vst2host settings_check
 dll="$win/plugin/formats/vst2/Brenvale.dll"
 winhost="$win/tools/vst2host/vst2host.exe"
 echo "built $dll"
@@ -42,7 +44,8 @@ cmake --build "$lin" -j "$jobs" --target Brenvale_vst2 vst2host
 so="$lin/plugin/formats/vst2/Brenvale.so"
 host="$lin/tools/vst2host/vst2host"
 
-work=$(mktemp -d)
+mkdir -p "$root/build"
+work=$(mktemp -d "$root/build/wine-check.XXXXXX")
 export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all
 mkdir -p "$WINEPREFIX"
 cleanup() {
@@ -77,3 +80,18 @@ echo "windows render matches the linux render"
 folder=$(find "$WINEPREFIX/drive_c/users" -maxdepth 4 -type d -path '*/AppData/Local/Brenvale')
 [ -n "$folder" ] || { echo "no settings folder in the wine user's local app data" >&2; exit 1; }
 echo "settings folder created: ${folder#"$WINEPREFIX/"}"
+
+# Settings for a user named with a letter outside ASCII, in a prefix of its own: the folder, a
+# preset named with letters outside ASCII (and outside every single-byte code page) and the
+# preferences must reach the files of exactly these names.
+export WINEPREFIX="$work/wineprefix-unicode" USER="jürgen" LOGNAME="jürgen"
+mkdir -p "$WINEPREFIX"
+wine "$win/tools/settings-check/settings_check.exe" >"$work/settings-check.txt" 2>>"$work/wine-stderr.txt" ||
+  { cat "$work/settings-check.txt" >&2; exit 1; }
+wineserver -k
+folder="$WINEPREFIX/drive_c/users/jürgen/AppData/Local/Brenvale"
+for file in "Café € 音.fxp" preferences.json; do
+  [ -f "$folder/$file" ] || { echo "missing in the settings folder: $file" >&2; ls -la "$folder" >&2 || true; exit 1; }
+done
+[ "$(cat "$folder/preferences.json")" = '{"dark":2}' ] || { echo "unexpected preferences.json" >&2; exit 1; }
+echo "non-ASCII user: settings folder, preset \"Café € 音\" and preferences.json in place"

@@ -2,7 +2,7 @@
 # Installs the build and test dependencies on Debian 12 (run as root, or with sudo available).
 set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libsndfile1-dev sox
+          nlohmann-json3-dev libsndfile1-dev sox locales
           g++-mingw-w64-x86-64 wine64 wine chromium)
 missing=()
 for p in "${packages[@]}"; do

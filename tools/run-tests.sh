@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/install-deps.sh"
-jobs=$(nproc)
+jobs=${BRENVALE_JOBS:-$(nproc)}
 
 run_suite() {  # name, extra cmake args...
   local dir="$root/build/$1"; shift

@@ -145,6 +145,44 @@ TEST_F(EditorFixture, ForeignOrMissingFilesChangeNothing) {
     }
 }
 
+// A file cut short, or a folder where the file should be: the load reports failure, nothing
+// changes, and nothing escapes the page's request.
+TEST_F(EditorFixture, DamagedOrUnreadableFilesChangeNothing) {
+    Open();
+    Request(102, "Good");
+    const std::string good = ReadBytes(Settings() / "Good.fxp");
+    std::ofstream(Settings() / "Cut.fxp", std::ios::binary) << good.substr(0, good.size() - 1);
+    std::ofstream(Settings() / "Cut more.fxp", std::ios::binary) << good.substr(0, good.size() - 200);
+    std::filesystem::create_directory(Settings() / "Folder.fxp");
+    plug->GetParam(3)->Set(600.0);
+    plug->GetParam(0)->Set(0.0);
+    const IByteChunk stored = plug->GetPreset(0)->chunk;
+    for (const char* name : {"Cut", "Cut more", "Folder"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (Settings() / (std::string(name) + ".fxp")).string();
+        EXPECT_FALSE(plug->LoadPresetFromFXP(path.c_str()));
+        EXPECT_NO_THROW(Request(101, name));
+        EXPECT_EQ(plug->GetParam(3)->Value(), 600.0);
+        EXPECT_EQ(plug->GetParam(0)->Value(), 0.0);
+        EXPECT_TRUE(view->scripts.empty());
+        EXPECT_STREQ(plug->GetPresetName(0), "Empty");
+        EXPECT_TRUE(plug->GetPreset(0)->chunk.IsEqual(stored));
+    }
+    EXPECT_TRUE(plug->LoadPresetFromFXP((Settings() / "Good.fxp").string().c_str()));
+}
+
+// Names with letters outside ASCII are saved under exactly that name, listed and loaded.
+TEST_F(EditorFixture, NamesOutsideAsciiRoundTrip) {
+    Open();
+    plug->GetParam(3)->Set(4321.0);
+    Request(102, "Caf\xC3\xA9 \xE2\x82\xAC");  // "Café €"
+    EXPECT_EQ(SamfdPayload(view->scripts.at(0), 200), "[\"Caf\xC3\xA9 \xE2\x82\xAC\"]");
+    EXPECT_TRUE(std::filesystem::exists(Settings() / "Caf\xC3\xA9 \xE2\x82\xAC.fxp"));
+    plug->GetParam(3)->Set(600.0);
+    Request(101, "Caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(plug->GetParam(3)->Value(), 4321.0);
+}
+
 TEST_F(EditorFixture, RefusedNamesDoNothing) {
     Open();
     std::filesystem::create_directories(Settings() / "a");

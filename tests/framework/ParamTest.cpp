@@ -4,6 +4,9 @@
 #include <functional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "CommaLocale.h"
 #include "IParam.h"
 
 namespace {
@@ -109,6 +112,43 @@ TEST(Param, NamesAndTextsAreCutTo31Characters) {
     EXPECT_EQ(std::string(p.GetLabel()), longText.substr(0, 31));
     EXPECT_EQ(std::string(p.GetGroup()), longText.substr(0, 31));
     EXPECT_EQ(p.GetDisplay(0), longText.substr(0, 31));
+}
+
+// A host running under a comma locale: the descriptions stay JSON and the display texts keep
+// their decimal point.
+TEST(Param, DescriptionsAndDisplayTextsUnderACommaLocale) {
+    ScopedCommaLocale locale;
+    ASSERT_COMMA_LOCALE(locale);
+    IParam length, fine;
+    length.InitMilliseconds("Reverb Length", 1000.5, 500, 10000);
+    fine.InitDouble("Fine", 0.25, -1.5, 2, 0.25);
+    std::string json;
+    length.GetJSON(json, 3);
+    EXPECT_EQ(json, R"({"id":3, "name":"Reverb Length", "type":"float", "min":500.000000, )"
+                    R"("max":10000.000000, "default":1000.500000, "step":1.000000, )"
+                    R"("rate":"control","displayType":0,"label":"ms"})");
+    std::string other;
+    fine.GetJSON(other, 4);
+    const auto parsed = nlohmann::json::parse(other, nullptr, false);
+    ASSERT_TRUE(parsed.is_object()) << other;
+    EXPECT_EQ(parsed["min"], -1.5);
+    EXPECT_EQ(parsed["step"], 0.25);
+    EXPECT_EQ(fine.GetDisplay(-1.25), "-1.25");
+    EXPECT_EQ(fine.GetDisplay(), "0.25");
+}
+
+// Normalized 0 and 1 give exactly the ends of a logarithmic range; values between stay as the
+// shape gives them.
+TEST(Param, LogarithmicShapeEndsAreExact) {
+    for (auto [min, max] : {std::pair{20.0, 400.0}, {1000.0, 20000.0}, {0.1, 3.0}}) {
+        IParam p;
+        p.InitDouble("f", min, min, max, 0.001, "Hz", 0, "", IParam::ShapeExp());
+        EXPECT_EQ(p.FromNormalized(0.0), min);
+        EXPECT_EQ(p.FromNormalized(1.0), max);
+        EXPECT_EQ(p.FromNormalized(0.5), std::exp(0.5 * std::log(max / min) + std::log(min)));
+        p.SetNormalized(1.0);
+        EXPECT_EQ(p.GetNormalized(), 1.0);
+    }
 }
 
 }  // namespace

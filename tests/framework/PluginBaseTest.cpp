@@ -82,7 +82,7 @@ TEST(PluginBase, RecallByNameNeedsTheExactNameAndAReadableState) {
     EXPECT_EQ(plug.restores, 1);
 }
 
-TEST(PluginBase, RawReaderLeavesParametersWithoutBytesUnchanged) {
+TEST(PluginBase, RawReaderThatRunsShortChangesNothing) {
     TestPlug plug;
     plug.GetParam(1)->Set(7);
     IByteChunk c;
@@ -90,13 +90,13 @@ TEST(PluginBase, RawReaderLeavesParametersWithoutBytesUnchanged) {
     c.Put(&first);
     c.PutBytes("abc", 3);  // 3 of the second value's 8 bytes
     EXPECT_EQ(plug.UnserializeParams(c, 0), -1);
-    EXPECT_EQ(plug.Values(), (std::vector<double>{1, 7, 0.5}));
+    EXPECT_EQ(plug.Values(), (std::vector<double>{0, 7, 0.5}));  // not even the first value
     EXPECT_EQ(plug.log, kResetLog);  // every parameter is still notified
 
     plug.log.clear();
     EXPECT_EQ(plug.UnserializeParams(IByteChunk(), 0), -1);
     EXPECT_EQ(plug.UnserializeParams(c, -1), -1);
-    EXPECT_EQ(plug.Values(), (std::vector<double>{1, 7, 0.5}));
+    EXPECT_EQ(plug.Values(), (std::vector<double>{0, 7, 0.5}));
     EXPECT_EQ(plug.log.size(), 2 * kResetLog.size());
 }
 

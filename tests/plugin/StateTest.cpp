@@ -119,6 +119,7 @@ TEST_F(StateTest, TextsAreReadByNameOrRejectedWhole) {
          "{\"params\":[" + el("Quality", "30.0") + ",{\"value\":1}]}", {}, false},
         {"missing value", R"({"params":[{"name":"Quality"}]})", {}, false},
         {"characters after the closing brace", "{\"params\":[]}x", {}, false},
+        {"top-level array", "[" + el("Quality", "30.0") + "]", {}, false},
         {"invalid before a NUL", std::string("{\"params\":[") + '\0' + "]}", {}, false},
     };
     for (const TextCase& c : cases) {
@@ -158,26 +159,22 @@ TEST_F(StateTest, CorruptStateRestoresEveryValueFromBeforeTheRead) {
     ExpectAllNotified(plug);
 }
 
-TEST_F(StateTest, RawChunkThatEndsEarlyLeavesTheRestUnchanged) {
+TEST_F(StateTest, RawChunkThatEndsEarlyChangesNothing) {
     Brenvale plug{InstanceInfo()};
     plug.GetParam(kBypass)->Set(1);
     plug.GetParam(kQuality)->Set(42);
-    Values expected = ValuesOf(plug);
+    const Values expected = ValuesOf(plug);
     EXPECT_EQ(plug.UnserializeState(IByteChunk(), 0), -1);
     IByteChunk three;
     three.PutBytes("\0\0\0", 3);
     EXPECT_EQ(plug.UnserializeState(three, 0), -1);
     EXPECT_EQ(ValuesOf(plug), expected);  // Bypass stays on
 
-    // Four whole values, then 5 bytes: Bypass..Reverb Length set, Density onwards unchanged.
+    // Four whole values, then 5 bytes: none of them is applied.
     IByteChunk partial;
     for (double v : {0.0, 2.0, 25.0, 3000.0}) partial.Put(&v);
     partial.PutBytes("\1\2\3\4\5", 5);
     EXPECT_EQ(plug.UnserializeState(partial, 0), -1);
-    expected[kBypass] = 0;
-    expected[kOversampling] = 2;
-    expected[kDryWet] = 25;
-    expected[kReverbLength] = 3000;
     EXPECT_EQ(ValuesOf(plug), expected);
     ExpectAllNotified(plug);
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BrenvaleBinary.h"
@@ -126,6 +128,79 @@ TEST(BrenvaleState, BankRoundTripBetweenInstances) {
     c->Dispatch(vst2::effSetProgram, 0, 9);
     b->Dispatch(vst2::effSetProgram, 0, 9);
     EXPECT_EQ(Values(*c), Values(*b));
+}
+
+// Hosts and users hand over damaged data: every failed restore answers 0 and leaves values,
+// program names and stored programs exactly as they were.
+struct Snapshot {
+    std::vector<float> values;
+    std::vector<uint8_t> program, bank;
+    bool operator==(const Snapshot& o) const { return values == o.values && program == o.program && bank == o.bank; }
+};
+
+Snapshot Take(vst2host::HostInstance& h) { return {Values(h), GetChunk(h, false), GetChunk(h, true)}; }
+
+std::unique_ptr<vst2host::HostInstance> EditedInstance() {
+    auto host = Open();
+    host->Dispatch(vst2::effSetProgram, 0, 7);
+    for (int i = 2; i < 13; ++i) Set(*host, i, 0.05f * float(i));
+    return host;
+}
+
+TEST(BrenvaleState, DamagedProgramChunksChangeNothing) {
+    auto source = Open();
+    const auto fresh = GetChunk(*source, false);  // 507 bytes: header, length, text
+    ASSERT_EQ(fresh.size(), 507u);
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> cases;
+    for (size_t cut : {1, 2, 50, 104, 150, 200, 495})
+        cases.emplace_back("cut by " + std::to_string(cut), std::vector<uint8_t>(fresh.begin(), fresh.end() - long(cut)));
+    std::vector<uint8_t> promise = Header();
+    for (uint8_t b : {0xff, 0x00, 0x00, 0x00}) promise.push_back(b);
+    promise.insert(promise.end(), 104, 0x41);
+    cases.emplace_back("length 255, 104 bytes follow", promise);
+    const std::string el = R"({"name":"Quality","value":30.0})";
+    for (const std::string& text : std::vector<std::string>{"[" + el + "]", R"({"params":[{"name":"Bypass","value":true}]})",
+                                    R"({"params":{"a":1}})", "{\"params\":[" + el + R"(,{"value":1}]})",
+                                    "{\"params\":[" + el + "]}x", std::string("not json at all")})
+        cases.emplace_back(text, ProgramChunk(text));
+    auto bare = ProgramChunk("{\"params\":[" + el + "]");  // without the header, cut short
+    bare.erase(bare.begin(), bare.begin() + 8);
+    cases.emplace_back("headerless, unclosed", bare);
+    std::vector<uint8_t> raw(40, 0);  // five raw values: Bypass, Oversampling .. Density all 0
+    cases.emplace_back("40 bytes of raw values", raw);
+
+    auto host = EditedInstance();
+    const Snapshot before = Take(*host);
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(SetChunk(*host, bytes, false), 0);
+        EXPECT_TRUE(Take(*host) == before);
+    }
+}
+
+TEST(BrenvaleState, DamagedBanksChangeNothing) {
+    auto source = Open();
+    const auto bank = GetChunk(*source, true);
+    ASSERT_GT(bank.size(), 300u);
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>> cases = {
+        {"cut to 300 bytes", std::vector<uint8_t>(bank.begin(), bank.begin() + 300)},
+        {"cut by one byte", std::vector<uint8_t>(bank.begin(), bank.end() - 1)},
+        {"a program chunk", GetChunk(*source, false)},
+    };
+    auto host = EditedInstance();
+    const Snapshot before = Take(*host);
+    std::vector<std::string> names;
+    for (int i = 0; i < 25; ++i) names.push_back(host->Text(vst2::effGetProgramNameIndexed, i));
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(SetChunk(*host, bytes, true), 0);
+        EXPECT_TRUE(Take(*host) == before);
+        for (int i = 0; i < 25; ++i) EXPECT_EQ(host->Text(vst2::effGetProgramNameIndexed, i), names[size_t(i)]);
+        host->Dispatch(vst2::effSetProgram, 0, 0);  // slot 0 still holds the default state
+        EXPECT_EQ(GetChunk(*host, false), GetChunk(*source, false));
+        host->Dispatch(vst2::effSetProgram, 0, 7);
+        for (int i = 2; i < 13; ++i) Set(*host, i, 0.05f * float(i));
+    }
 }
 
 }  // namespace

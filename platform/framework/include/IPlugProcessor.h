@@ -13,6 +13,13 @@ class IPlugProcessor {
 public:
     static constexpr double kDefaultSampleRate = 48000.0;
     static constexpr int kDefaultBlockSize = 512;
+    // What a format wrapper adopts from a host; anything else leaves the previous value. Longer host
+    // blocks are processed in pieces of the adopted size.
+    static constexpr double kMinSampleRate = 8000.0;
+    static constexpr double kMaxSampleRate = 768000.0;
+    static constexpr int kMaxBlockSize = 16384;
+    static bool IsSupportedSampleRate(double rate) { return rate >= kMinSampleRate && rate <= kMaxSampleRate; }
+    static bool IsSupportedBlockSize(long long frames) { return frames >= 1 && frames <= kMaxBlockSize; }
 
     explicit IPlugProcessor(const Config& config);
     virtual ~IPlugProcessor();

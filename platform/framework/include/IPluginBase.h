@@ -35,17 +35,25 @@ public:
     // Hooks (OnParamChange itself is declared with the editor delegate's hooks).
     void OnParamReset(EParamSource source) override;  // OnParamChange, then OnParamChangeUI, per parameter
     virtual bool SerializeState(IByteChunk& chunk) const { return SerializeParams(chunk); }
-    virtual int UnserializeState(const IByteChunk& chunk, int startPos) {
-        return UnserializeParams(chunk, startPos);
+    // Reads one state from startPos without touching the parameters: values holds one entry per
+    // parameter, the current values on entry, and on success what the state gives each of them
+    // (rounded and clamped). Returns the position after the state, or -1 when it doesn't read
+    // whole; values is then unspecified.
+    virtual int ReadState(const IByteChunk& chunk, int startPos, std::vector<double>& values) const {
+        return ReadParams(chunk, startPos, values);
     }
+    // A restore: applies the state read by ReadState only when it reads whole, and notifies every
+    // parameter either way. Returns ReadState's result.
+    int UnserializeState(const IByteChunk& chunk, int startPos);
 
     // Every parameter's value as a little-endian double, in index order.
     bool SerializeParams(IByteChunk& chunk) const;
-    // Reads those doubles into the parameters (rounded and clamped) and notifies all of them.
-    // Returns the position after the last one, or -1 when the chunk ends first; parameters for
-    // which no bytes remain keep their values.
+    // Reads those doubles as ReadState does; -1 when the chunk ends before the last one.
+    int ReadParams(const IByteChunk& chunk, int startPos, std::vector<double>& values) const;
+    // A restore of those doubles: all of them, or none when the chunk ends first.
     int UnserializeParams(const IByteChunk& chunk, int startPos);
     void DefaultParamValues();
+    std::vector<double> CurrentValues() const;
 
     // Presets.
     int NPresets() const { return int(mPresets.size()); }
@@ -65,7 +73,8 @@ public:
     void ModifyCurrentPreset(const char* name = nullptr);
     void EnsureDefaultPreset();
     void PruneUninitializedPresets();
-    // The VST2 bank: per preset its name, a has-chunk byte and the chunk.
+    // The VST2 bank: per preset its name, a has-chunk byte and the chunk. Reading takes the whole
+    // bank or, when any entry fails to read, changes nothing and returns -1.
     bool SerializePresets(IByteChunk& chunk) const;
     int UnserializePresets(const IByteChunk& chunk, int startPos);
 
@@ -74,6 +83,8 @@ protected:
 
 private:
     IPreset* FirstFreePreset();
+    int Restore(const IByteChunk& chunk, int startPos, bool raw);
+    void SetValues(const std::vector<double>& values);
 
     std::string mPluginName;
     std::string mProductName;

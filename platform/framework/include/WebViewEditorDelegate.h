@@ -39,8 +39,8 @@ public:
     void SendControlMsgFromDelegate(int ctrlTag, int msgTag, int dataSize, const void* data) override;
     void SendArbitraryMsgFromDelegate(int msgTag, int dataSize, const void* data) override;
 
-    // Host parameter thread (the single producer): queue a change, in the parameter's units, for the
-    // page. Dropped when 512 changes are already waiting.
+    // Any host thread, several at once: queue a change, in the parameter's units, for the page.
+    // Dropped when 512 changes are already waiting.
     void SendParameterValueFromAPI(int paramIdx, double value);
 
     // Web view to plug-in.
@@ -52,6 +52,7 @@ private:
     struct View;  // the editor's own view: parent, frame
 
     void DrainHostChanges(bool send);
+    void HandleMessageFromWebView(const char* json);
 
     EditorInitFunc mEditorInitFunc;
     std::unique_ptr<View> mView;

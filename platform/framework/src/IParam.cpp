@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "NumberText.h"
+
 namespace {
 
 void CopyText(char (&dst)[IParam::kMaxTextLen + 1], const char* src) {
@@ -40,11 +42,16 @@ void IParam::ShapeExp::Init(const IParam& param) {
     mMul = std::log(param.GetMax() / m);
 }
 
-double IParam::ShapeExp::NormalizedToValue(double normalized, const IParam&) const {
+double IParam::ShapeExp::NormalizedToValue(double normalized, const IParam& param) const {
+    // The exponential's rounding lands just beside the ends: they are given exactly.
+    if (normalized <= 0.0) return param.GetMin();
+    if (normalized >= 1.0) return param.GetMax();
     return std::exp(normalized * mMul + mAdd);
 }
 
-double IParam::ShapeExp::ValueToNormalized(double value, const IParam&) const {
+double IParam::ShapeExp::ValueToNormalized(double value, const IParam& param) const {
+    if (value <= param.GetMin()) return 0.0;
+    if (value >= param.GetMax()) return 1.0;
     return (std::log(value) - mAdd) / mMul;
 }
 
@@ -178,14 +185,11 @@ std::string IParam::GetDisplay(double value) const {
         mDisplayFunction(value, display);
         return display;
     }
-    char buf[64];
     if (mDisplayPrecision == 0) {
         const double truncated = std::trunc(std::clamp(value, double(INT_MIN), double(INT_MAX)));
-        std::snprintf(buf, sizeof buf, "%d", int(truncated));
-    } else {
-        std::snprintf(buf, sizeof buf, "%.*f", mDisplayPrecision, value);
+        return std::to_string(int(truncated));
     }
-    return buf;
+    return FormatFixed(value, mDisplayPrecision);
 }
 
 void IParam::GetJSON(std::string& json, int idx) const {
@@ -193,10 +197,10 @@ void IParam::GetJSON(std::string& json, int idx) const {
     AppendFormatted(json, "\"id\":%i, ", idx);
     AppendFormatted(json, "\"name\":\"%s\", ", mName);
     if (mType != kTypeNone) AppendFormatted(json, "\"type\":\"%s\", ", GetTypeName());
-    AppendFormatted(json, "\"min\":%f, ", mMin);
-    AppendFormatted(json, "\"max\":%f, ", mMax);
-    AppendFormatted(json, "\"default\":%f, ", mDefault);
-    AppendFormatted(json, "\"step\":%f, ", mStep);
+    json += "\"min\":" + FormatFixed(mMin, 6) + ", ";
+    json += "\"max\":" + FormatFixed(mMax, 6) + ", ";
+    json += "\"default\":" + FormatFixed(mDefault, 6) + ", ";
+    json += "\"step\":" + FormatFixed(mStep, 6) + ", ";
     json += "\"rate\":\"control\",";
     AppendFormatted(json, "\"displayType\":%i,", int(GetDisplayType()));
     const double whole = std::trunc(std::clamp(Value(), double(INT_MIN), double(INT_MAX)));

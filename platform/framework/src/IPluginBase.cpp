@@ -1,6 +1,7 @@
 #include "IPluginBase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 
@@ -41,15 +42,41 @@ bool IPluginBase::SerializeParams(IByteChunk& chunk) const {
     return true;
 }
 
-int IPluginBase::UnserializeParams(const IByteChunk& chunk, int startPos) {
+int IPluginBase::ReadParams(const IByteChunk& chunk, int startPos, std::vector<double>& values) const {
     int pos = startPos;
     for (int i = 0; i < NParams() && pos >= 0; ++i) {
         double v = 0.0;
         pos = chunk.Get(&v, pos);
-        if (pos >= 0) GetParam(i)->Set(v);
+        // A NaN would survive clamping: that parameter keeps its value, as setting it would.
+        if (pos >= 0 && !std::isnan(v)) values[size_t(i)] = GetParam(i)->Constrain(v);
     }
+    return pos;
+}
+
+int IPluginBase::Restore(const IByteChunk& chunk, int startPos, bool raw) {
+    std::vector<double> values = CurrentValues();
+    const int pos = raw ? ReadParams(chunk, startPos, values) : ReadState(chunk, startPos, values);
+    if (pos >= 0) SetValues(values);
     OnParamReset(kPresetRecall);
     return pos;
+}
+
+int IPluginBase::UnserializeState(const IByteChunk& chunk, int startPos) {
+    return Restore(chunk, startPos, false);
+}
+
+int IPluginBase::UnserializeParams(const IByteChunk& chunk, int startPos) {
+    return Restore(chunk, startPos, true);
+}
+
+std::vector<double> IPluginBase::CurrentValues() const {
+    std::vector<double> values(static_cast<size_t>(NParams()));
+    for (int i = 0; i < NParams(); ++i) values[size_t(i)] = GetParam(i)->Value();
+    return values;
+}
+
+void IPluginBase::SetValues(const std::vector<double>& values) {
+    for (int i = 0; i < NParams(); ++i) GetParam(i)->Set(values[size_t(i)]);
 }
 
 void IPluginBase::DefaultParamValues() {
@@ -157,25 +184,44 @@ bool IPluginBase::SerializePresets(IByteChunk& chunk) const {
 }
 
 int IPluginBase::UnserializePresets(const IByteChunk& chunk, int startPos) {
+    // Every entry is read into temporaries first: a bank that fails anywhere changes nothing.
+    struct Entry {
+        std::string name;
+        bool hasState = false;
+        std::vector<double> values;
+    };
+    std::vector<Entry> entries(mPresets.size());
     int pos = startPos;
-    for (int i = 0; i < NPresets() && pos >= 0; ++i) {
-        IPreset& preset = mPresets[size_t(i)];
+    for (Entry& entry : entries) {
         std::string name;
         pos = chunk.GetStr(name, pos);
-        if (pos < 0) break;
-        // A name longer than the preset's name field is cut to fit it.
-        preset.name = name.substr(0, std::min(name.find('\0'), size_t(kMaxPresetNameLen)));
         uint8_t hasChunk = 0;
-        pos = chunk.Get(&hasChunk, pos);
-        if (pos >= 0 && hasChunk == 1) {
-            pos = UnserializeState(chunk, pos);
-            if (pos >= 1) {
-                preset.initialized = true;
-                preset.chunk.Clear();
-                SerializeState(preset.chunk);
-            }
-        }
+        if (pos >= 0) pos = chunk.Get(&hasChunk, pos);
+        if (pos < 0 || hasChunk > 1) return -1;
+        // A name longer than the preset's name field is cut to fit it.
+        entry.name = name.substr(0, std::min(name.find('\0'), size_t(kMaxPresetNameLen)));
+        entry.hasState = hasChunk == 1;
+        if (!entry.hasState) continue;
+        entry.values = CurrentValues();
+        pos = ReadState(chunk, pos, entry.values);
+        if (pos < 0) return -1;
     }
-    RestorePreset(mCurrentPresetIdx);
+
+    // Each entry's state is stored as this plug-in writes it, through the parameters; the current
+    // preset's recall below sets them all again.
+    const std::vector<double> before = CurrentValues();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        IPreset& preset = mPresets[i];
+        preset.name = std::move(entries[i].name);
+        if (!entries[i].hasState) continue;
+        SetValues(entries[i].values);
+        preset.initialized = true;
+        preset.chunk.Clear();
+        SerializeState(preset.chunk);
+    }
+    if (!RestorePreset(mCurrentPresetIdx)) {
+        SetValues(before);
+        OnParamReset(kPresetRecall);
+    }
     return pos;
 }

@@ -1,22 +1,15 @@
 #include "WebViewEditorDelegate.h"
 
-#include <charconv>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "NumberText.h"
 #include "editor/Base64.h"
 
 namespace {
-
-// "%f": fixed point, six decimals, always a point whatever the process locale.
-std::string FormatFixed6(double value) {
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
-    return std::string(buf, res.ptr);
-}
 
 // The length field the page receives beside a base64 payload: the text's length plus one.
 int LengthField(int dataSize) {
@@ -93,7 +86,7 @@ void WebViewEditorDelegate::SendParameterValueFromDelegate(int paramIdx, double 
         if (paramIdx < 0 || paramIdx >= NParams()) return;
         value = GetParam(paramIdx)->ToNormalized(value);
     }
-    const std::string script = "SPVFD(" + std::to_string(paramIdx) + ", " + FormatFixed6(value) + ")";
+    const std::string script = "SPVFD(" + std::to_string(paramIdx) + ", " + FormatFixed(value, 6) + ")";
     EvaluateJavaScript(script.c_str());
 }
 
@@ -111,20 +104,35 @@ void WebViewEditorDelegate::SendArbitraryMsgFromDelegate(int msgTag, int dataSiz
     EvaluateJavaScript(script.c_str());
 }
 
+// The three calls from the web view run in its callbacks, inside the host's frames: nothing may
+// escape them, so a failure (no memory, an unreadable file) ends the one call.
 void WebViewEditorDelegate::OnWebViewReady() {
-    if (mEditorInitFunc) mEditorInitFunc();
+    try {
+        if (mEditorInitFunc) mEditorInitFunc();
+    } catch (...) {
+    }
 }
 
 void WebViewEditorDelegate::OnWebContentLoaded() {
-    for (int i = 0; i < NParams(); ++i) {
-        std::string json;
-        GetParam(i)->GetJSON(json, i);
-        SendControlMsgFromDelegate(i, -1, int(json.size()), json.data());
+    try {
+        for (int i = 0; i < NParams(); ++i) {
+            std::string json;
+            GetParam(i)->GetJSON(json, i);
+            SendControlMsgFromDelegate(i, -1, int(json.size()), json.data());
+        }
+        OnUIOpen();
+    } catch (...) {
     }
-    OnUIOpen();
 }
 
 void WebViewEditorDelegate::OnMessageFromWebView(const char* text) {
+    try {
+        HandleMessageFromWebView(text);
+    } catch (...) {
+    }
+}
+
+void WebViewEditorDelegate::HandleMessageFromWebView(const char* text) {
     const auto msg = nlohmann::json::parse(text ? text : "", nullptr, false);
     if (!msg.is_object()) return;
     const auto kind = msg.find("msg");

@@ -50,6 +50,7 @@ private:
     intptr_t GetChunk(void** data, bool isBank);
     intptr_t SetChunk(const void* data, intptr_t size, bool isBank);
     bool SetSpeakerArrangement(const void* inputs, const void* outputs);
+    bool GetParameterProperties(vst2::ParameterProperties* props, int index) const;
     bool GetPinProperties(vst2::PinProperties* props, int index, ERoute direction) const;
     bool StringToParameter(int index, const char* text);
     int CanDo(const char* what) const;
@@ -59,7 +60,9 @@ private:
     // storage; ours are sized when the block size is set, never while processing.
     void ResizeBuffers(int frames);
     template <typename T>
-    void ProcessHostBuffers(T** inputs, T** outputs, int nFrames, bool accumulate);
+    void ProcessHostBuffers(T** inputs, T** outputs, int nFrames, bool accumulate);  // never throws
+    template <typename T>
+    void CopyThroughBuffers(T** inputs, T** outputs, int nFrames, bool accumulate);
 
     vst2::AEffect mAEffect{};
     vst2::ERect mEditRect{};

@@ -90,35 +90,61 @@ bool IPlugVST2::EditorResizeFromUI(int width, int height, bool needsPlatformResi
 
 // Parameters.
 
+// Like the dispatcher, the parameter and processing calls let no exception reach the host: a
+// parameter call that fails does nothing (or reads 0), a block that fails comes out silent.
+
 void IPlugVST2::VSTSetParameter(vst2::AEffect* effect, int32_t index, float value) {
-    IPlugVST2* self = Self(effect);
-    if (index < 0 || index >= self->NParams()) return;
-    IParam* param = self->GetParam(index);
-    param->SetNormalized(value);
-    self->SendParameterValueFromAPI(index, param->Value());
-    self->OnParamChange(index, kHost, -1);
+    try {
+        IPlugVST2* self = Self(effect);
+        if (index < 0 || index >= self->NParams()) return;
+        IParam* param = self->GetParam(index);
+        param->SetNormalized(value);
+        self->SendParameterValueFromAPI(index, param->Value());
+        self->OnParamChange(index, kHost, -1);
+    } catch (...) {
+    }
 }
 
 float IPlugVST2::VSTGetParameter(vst2::AEffect* effect, int32_t index) {
-    IPlugVST2* self = Self(effect);
-    if (index < 0 || index >= self->NParams()) return 0.f;
-    return static_cast<float>(self->GetParam(index)->GetNormalized());
+    try {
+        IPlugVST2* self = Self(effect);
+        if (index < 0 || index >= self->NParams()) return 0.f;
+        return static_cast<float>(self->GetParam(index)->GetNormalized());
+    } catch (...) {
+        return 0.f;
+    }
 }
 
 // Audio.
 
 void IPlugVST2::ResizeBuffers(int frames) {
-    mBufferFrames = std::max(frames, 1);
-    mInputs.assign(size_t(MaxNChannels(kInput)), std::vector<double>(size_t(mBufferFrames)));
-    mOutputs.assign(size_t(MaxNChannels(kOutput)), std::vector<double>(size_t(mBufferFrames)));
-    mInputPtrs.clear();
-    mOutputPtrs.clear();
-    for (auto& b : mInputs) mInputPtrs.push_back(b.data());
-    for (auto& b : mOutputs) mOutputPtrs.push_back(b.data());
+    // Built aside and swapped in: a failed allocation leaves the previous buffers in use.
+    const size_t n = size_t(std::max(frames, 1));
+    std::vector<std::vector<double>> inputs(size_t(MaxNChannels(kInput)), std::vector<double>(n));
+    std::vector<std::vector<double>> outputs(size_t(MaxNChannels(kOutput)), std::vector<double>(n));
+    std::vector<double*> inputPtrs, outputPtrs;
+    for (auto& b : inputs) inputPtrs.push_back(b.data());
+    for (auto& b : outputs) outputPtrs.push_back(b.data());
+    mInputs.swap(inputs);
+    mOutputs.swap(outputs);
+    mInputPtrs.swap(inputPtrs);
+    mOutputPtrs.swap(outputPtrs);
+    mBufferFrames = int(n);
 }
 
 template <typename T>
 void IPlugVST2::ProcessHostBuffers(T** inputs, T** outputs, int nFrames, bool accumulate) {
+    try {
+        CopyThroughBuffers(inputs, outputs, nFrames, accumulate);
+    } catch (...) {
+        if (accumulate || !outputs) return;
+        for (int c = 0; c < MaxNChannels(kOutput); ++c)
+            if (outputs[c]) std::fill(outputs[c], outputs[c] + std::max(nFrames, 0), T(0));
+    }
+}
+
+template <typename T>
+void IPlugVST2::CopyThroughBuffers(T** inputs, T** outputs, int nFrames, bool accumulate) {
     const int nIn = MaxNChannels(kInput), nOut = MaxNChannels(kOutput);
     const int connectedIn = NChannelsConnected(kInput), connectedOut = NChannelsConnected(kOutput);
     // A host may bring a longer block than it announced: it is processed in pieces that fit.

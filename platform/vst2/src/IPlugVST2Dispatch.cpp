@@ -1,5 +1,4 @@
 // The dispatcher: one case per request a host sends.
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include <string>
 
 #include "IPlugVST2.h"
+#include "NumberText.h"
 #include "vst2/EffectOpcodes.h"
 #include "vst2/SpeakerArrangement.h"
 
@@ -30,12 +30,18 @@ intptr_t IPlugVST2::VSTDispatcher(vst2::AEffect* effect, int32_t opcode, int32_t
                                   intptr_t value, void* ptr, float opt) {
     if (!effect || !effect->object) return 0;
     IPlugVST2* self = static_cast<IPlugVST2*>(effect->object);
-    if (opcode == vst2::effClose) {
-        self->CloseWindow();
-        delete self;  // the record lives inside the object and goes with it
-        return 1;
+    // An exception crossing into the host's frames would end its process: a request that fails
+    // (no memory, say) answers 0, the failure value of every request.
+    try {
+        if (opcode == vst2::effClose) {
+            self->CloseWindow();
+            delete self;  // the record lives inside the object and goes with it
+            return 1;
+        }
+        return self->Dispatch(opcode, index, value, ptr, opt);
+    } catch (...) {
+        return 0;
     }
-    return self->Dispatch(opcode, index, value, ptr, opt);
 }
 
 intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
@@ -75,22 +81,25 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
             if (index < 0 || index >= NParams()) return 0;
             CopyText(ptr, GetParam(index)->GetName(), kParamNameBytes);
             return 0;
+        case vst2::effGetParameterProperties:
+            return GetParameterProperties(static_cast<vst2::ParameterProperties*>(ptr), index) ? 1 : 0;
         case vst2::effCanBeAutomated:
             return index >= 0 && index < NParams() ? 1 : 0;
         case vst2::effString2Parameter:
             return StringToParameter(index, static_cast<const char*>(ptr)) ? 1 : 0;
 
-        // Audio set-up. The framework takes the value first, then the plug-in resets.
+        // Audio set-up. The framework takes the value first, then the plug-in resets. A rate or
+        // size outside what the chain is built for (zero, negative, NaN, huge) is ignored and the
+        // previous one kept.
         case vst2::effSetSampleRate:
+            if (!IsSupportedSampleRate(opt)) return 0;
             SetSampleRate(opt);
             OnReset();
             return 0;
         case vst2::effSetBlockSize:
-            // A size below one frame would leave the audio chain nothing to size its buffers by;
-            // such a request is ignored and the previous size kept.
-            if (value < 1 || value > INT_MAX) return 0;
-            SetBlockSize(static_cast<int>(value));
+            if (!IsSupportedBlockSize(value)) return 0;
             ResizeBuffers(static_cast<int>(value));
+            SetBlockSize(static_cast<int>(value));
             OnReset();
             return 0;
         case vst2::effMainsChanged:
@@ -166,14 +175,29 @@ bool IPlugVST2::StringToParameter(int index, const char* text) {
     bool found = false;
     for (int i = 0; i < param->NDisplayTexts() && !found; ++i)
         if (std::strcmp(param->GetDisplayTextAtIdx(i, &value), text) == 0) found = true;
-    if (!found) {
-        char* end = nullptr;
-        value = std::strtod(text, &end);
-        if (end == text) return false;
-    }
+    if (!found && !ParseLeadingNumber(text, value)) return false;
     param->Set(value);
     SendParameterValueFromAPI(index, param->Value());
     OnParamChange(index, kHost, -1);
+    return true;
+}
+
+// Hosts' generic editors show stepped parameters as steps (a switch for an on/off one) from the
+// integer range, and each parameter under the name given here.
+bool IPlugVST2::GetParameterProperties(vst2::ParameterProperties* props, int index) const {
+    if (!props || index < 0 || index >= NParams()) return false;
+    const IParam* param = GetParam(index);
+    std::memset(props, 0, sizeof *props);
+    CopyText(props->label, param->GetName(), sizeof props->label);
+    CopyText(props->shortLabel, param->GetName(), sizeof props->shortLabel);
+    if (!param->GetStepped()) return true;
+    const double range = param->GetRange();
+    props->flags = vst2::kParameterUsesIntegerMinMax | vst2::kParameterUsesIntStep | vst2::kParameterUsesFloatStep;
+    if (param->Type() == IParam::kTypeBool) props->flags |= vst2::kParameterIsSwitch;
+    props->minInteger = static_cast<int32_t>(param->GetMin());
+    props->maxInteger = static_cast<int32_t>(param->GetMax());
+    props->stepInteger = props->largeStepInteger = static_cast<int32_t>(param->GetStep());
+    props->stepFloat = props->smallStepFloat = props->largeStepFloat = static_cast<float>(param->GetStep() / range);
     return true;
 }
 

@@ -27,11 +27,12 @@ intptr_t IPlugVST2::SetChunk(const void* data, intptr_t size, bool isBank) {
         pos = chunk.Get(&version, 4) >= 0 ? 8 : -1;
         headerVersion = pos == 8;
     }
+    // Both readers change nothing when the data fails to read.
     if (isBank && headerVersion && version >= kChunkVersion) {
         pos = UnserializePresets(chunk, pos);
     } else {
         pos = UnserializeState(chunk, pos);
-        ModifyCurrentPreset();
+        if (pos >= 0) ModifyCurrentPreset();
     }
     if (pos < 0) return 0;
     OnRestoreState();

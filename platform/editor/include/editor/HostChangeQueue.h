@@ -1,7 +1,8 @@
 #pragma once
-// Host-side parameter changes on their way to the editor page: the host's parameter threads push,
-// the editor timer drains. Entry value is in the parameter's own units.
-#include "editor/SpscRing.h"
+// Host-side parameter changes on their way to the editor page: any host thread pushes (automation
+// from the audio thread and user changes from the interface thread may come at once), the editor
+// timer drains. Entry value is in the parameter's own units.
+#include "editor/MpscRing.h"
 
 namespace editor {
 
@@ -10,6 +11,6 @@ struct ParamChange {
   double value = 0.0;
 };
 
-using HostChangeQueue = SpscRing<ParamChange, 512>;
+using HostChangeQueue = MpscRing<ParamChange, 512>;
 
 }  // namespace editor

@@ -62,7 +62,7 @@ enum EffectOpcode : int32_t {
     effIdle = 53,                    // legacy
     effGetIcon = 54,                 // legacy
     effSetViewPosition = 55,         // legacy
-    effGetParameterProperties = 56,
+    effGetParameterProperties = 56, // index: parameter; ptr: ParameterProperties*
     effKeysRequired = 57,            // legacy
     effGetVstVersion = 58,
     effEditKeyDown = 59,

@@ -63,4 +63,40 @@ static_assert(offsetof(PinProperties, flags) == 64, "PinProperties layout");
 static_assert(offsetof(PinProperties, shortLabel) == 72, "PinProperties layout");
 static_assert(sizeof(PinProperties) == 128, "PinProperties layout");
 
+enum ParameterFlags : int32_t {
+    kParameterIsSwitch = 1 << 0,
+    kParameterUsesIntegerMinMax = 1 << 1,
+    kParameterUsesFloatStep = 1 << 2,
+    kParameterUsesIntStep = 1 << 3,
+    kParameterSupportsDisplayIndex = 1 << 4,
+    kParameterSupportsDisplayCategory = 1 << 5,
+    kParameterCanRamp = 1 << 6,
+};
+
+// Filled by effGetParameterProperties: how a host's generic editor shows one parameter.
+struct ParameterProperties {
+    float stepFloat;       // steps in normalized units, with kParameterUsesFloatStep
+    float smallStepFloat;
+    float largeStepFloat;
+    char label[kMaxLabelLen];  // what the host shows as the parameter's name
+    int32_t flags;             // ParameterFlags
+    int32_t minInteger;        // with kParameterUsesIntegerMinMax
+    int32_t maxInteger;
+    int32_t stepInteger;       // with kParameterUsesIntStep
+    int32_t largeStepInteger;
+    char shortLabel[kMaxShortLabelLen];
+    int16_t displayIndex;      // with kParameterSupportsDisplayIndex
+    int16_t category;          // with kParameterSupportsDisplayCategory, 1-based
+    int16_t numParametersInCategory;
+    int16_t reserved;
+    char categoryLabel[24];
+    char future[16];
+};
+static_assert(offsetof(ParameterProperties, label) == 12, "ParameterProperties layout");
+static_assert(offsetof(ParameterProperties, flags) == 76, "ParameterProperties layout");
+static_assert(offsetof(ParameterProperties, shortLabel) == 96, "ParameterProperties layout");
+static_assert(offsetof(ParameterProperties, displayIndex) == 104, "ParameterProperties layout");
+static_assert(offsetof(ParameterProperties, categoryLabel) == 112, "ParameterProperties layout");
+static_assert(sizeof(ParameterProperties) == 152, "ParameterProperties layout");
+
 }  // namespace vst2

@@ -1,0 +1,136 @@
+#include "FileSystem.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#if defined(_WIN32)
+#include <direct.h>
+#include <windows.h>
+#else
+#include <dirent.h>
+#endif
+
+namespace brenvale {
+
+namespace {
+
+bool ReadAll(std::FILE* file, std::string& contents) {
+    contents.clear();
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, n);
+    return !std::ferror(file);
+}
+
+}  // namespace
+
+#if defined(_WIN32)
+
+std::wstring Utf8ToWide(const std::string& text) {
+    if (text.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), int(text.size()), nullptr, 0);
+    if (n <= 0) return {};
+    std::wstring wide(size_t(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), int(text.size()), wide.data(), n);
+    return wide;
+}
+
+std::string WideToUtf8(const wchar_t* text) {
+    const int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1) return {};
+    std::string utf8(size_t(n), '\0');
+    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, utf8.data(), n, nullptr, nullptr);
+    utf8.resize(size_t(n - 1));
+    return utf8;
+}
+
+bool PathExists(const std::string& path) {
+    struct _stat64 status {};
+    const std::wstring wide = Utf8ToWide(path);
+    return !wide.empty() && _wstat64(wide.c_str(), &status) == 0;
+}
+
+bool CreateFolder(const std::string& path) {
+    const std::wstring wide = Utf8ToWide(path);
+    return !wide.empty() && _wmkdir(wide.c_str()) == 0;
+}
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+    const std::wstring wide = Utf8ToWide(path), wideMode = Utf8ToWide(mode);
+    return wide.empty() ? nullptr : _wfopen(wide.c_str(), wideMode.c_str());
+}
+
+bool RenameOver(const std::string& from, const std::string& to) {
+    const std::wstring wideFrom = Utf8ToWide(from), wideTo = Utf8ToWide(to);
+    return !wideFrom.empty() && !wideTo.empty() &&
+           MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+bool RemoveFile(const std::string& path) {
+    const std::wstring wide = Utf8ToWide(path);
+    return !wide.empty() && DeleteFileW(wide.c_str());
+}
+
+bool ListFolder(const std::string& path, std::vector<std::string>& names) {
+    names.clear();
+    const std::wstring wide = Utf8ToWide(path);
+    if (wide.empty() || wide.size() > MAX_PATH) return false;
+    wchar_t full[MAX_PATH + 1] = {};
+    const DWORD length = GetFullPathNameW(wide.c_str(), MAX_PATH, full, nullptr);
+    if (length == 0 || length >= MAX_PATH) return false;
+    std::wstring pattern(full, length);
+    const wchar_t last = pattern.back();
+    if (last != L'\\' && last != L'/' && last != L':') pattern += L'\\';
+    pattern += L'*';
+
+    WIN32_FIND_DATAW entry{};
+    HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoStandard, &entry, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    do {
+        // A name that can't be converted falls back to its short form, then to "?": neither ends
+        // in the lower-case ".fxp" that the preset list looks for.
+        std::string name = WideToUtf8(entry.cFileName);
+        if (name.empty()) name = WideToUtf8(entry.cAlternateFileName);
+        names.push_back(name.empty() ? "?" : name);
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    return true;
+}
+
+#else
+
+bool PathExists(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0;
+}
+
+bool CreateFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
+
+std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
+bool RenameOver(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RemoveFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+
+bool ListFolder(const std::string& path, std::vector<std::string>& names) {
+    names.clear();
+    DIR* dir = opendir(path.c_str());
+    if (!dir) return false;
+    while (const dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
+    closedir(dir);
+    return true;
+}
+
+#endif
+
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+    std::FILE* file = OpenFile(path, "rb");
+    if (!file) return false;
+    const bool ok = ReadAll(file, contents);
+    std::fclose(file);
+    return ok;
+}
+
+}  // namespace brenvale

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// File operations on UTF-8 paths. On Windows every one goes through the wide-character system
+// calls, so a path with letters outside ASCII reaches the same file whatever the code page.
+
+namespace brenvale {
+
+bool PathExists(const std::string& path);
+bool CreateFolder(const std::string& path);  // the last level only
+std::FILE* OpenFile(const std::string& path, const char* mode);
+// The whole file; false when it can't be opened or read (a folder, an I/O error).
+bool ReadWholeFile(const std::string& path, std::string& contents);
+bool RenameOver(const std::string& from, const std::string& to);  // replaces an existing target
+bool RemoveFile(const std::string& path);
+// The names of a folder's entries in the listing's order, "." and ".." included, as UTF-8.
+bool ListFolder(const std::string& path, std::vector<std::string>& names);
+
+#if defined(_WIN32)
+// UTF-8 <-> UTF-16; empty when the text isn't valid in its encoding.
+std::wstring Utf8ToWide(const std::string& text);
+std::string WideToUtf8(const wchar_t* text);
+#endif
+
+}  // namespace brenvale
