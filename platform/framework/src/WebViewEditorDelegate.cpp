@@ -74,6 +74,7 @@ void WebViewEditorDelegate::Resize(int width, int height) {
 }
 
 void WebViewEditorDelegate::OnIdleTick() {
+    PumpWebView();
     DrainHostChanges(true);
     OnIdle();
 }

@@ -4,6 +4,9 @@
 
 #include "EHost.h"
 #include "vst2/HostOpcodes.h"
+#if defined(BRENVALE_LINUX_WEBVIEW)
+#include "webview/LinuxWebView.h"
+#endif
 
 namespace {
 
@@ -45,6 +48,12 @@ IPlugVST2::IPlugVST2(const InstanceInfo& info, const Config& config)
     mEditRect.right = static_cast<int16_t>(config.plugWidth);
     mEditRect.bottom = static_cast<int16_t>(config.plugHeight);
     ResizeBuffers(GetBlockSize());
+#if defined(BRENVALE_LINUX_WEBVIEW)
+    // The editor program sits beside the plug-in binary: "<plug-in name>-editor".
+    if (config.plugHasUI)
+        SetWebViewFactory(webview::LinuxWebViewFactory(
+            webview::ProgramBesideThisBinary(config.pluginName + "-editor")));
+#endif
 }
 
 IPlugVST2::~IPlugVST2() = default;
