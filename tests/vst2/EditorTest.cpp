@@ -1,0 +1,169 @@
+// The editor of Brenvale.so in a host's X11 window, under a private X server: opening, painting,
+// closing and reopening, what a dead or missing editor process leaves, and captures of the editor
+// in light and dark mode (written to the build folder's screenshots/).
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "BrenvaleBinary.h"
+#include "ProcessCensus.h"
+#include "TempSettings.h"
+#include "vst2/Types.h"
+#include "vst2host/EditorWindow.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using vst2host::EditorWindow;
+using vst2host::HostInstance;
+
+constexpr const char* kEditorName = "Brenvale-editor";
+
+// Share of the window's pixels that are not the host window's own black.
+double Painted(const vst2host::Image& image) {
+    std::size_t painted = 0;
+    for (int y = 0; y < image.height; y += 4)
+        for (int x = 0; x < image.width; x += 4) painted += image.At(x, y) != 0;
+    return double(painted) / double(((image.height + 3) / 4) * ((image.width + 3) / 4));
+}
+
+class BrenvaleEditor : public TempSettings {
+protected:
+    void SetUp() override {
+        TempSettings::SetUp();
+        census::BecomeSubreaper();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(census::Children().empty()) << "a process was left behind";
+        TempSettings::TearDown();
+    }
+
+    // Idles until the page covers the window, then a little longer for the values to arrive.
+    bool RunUntilPainted(HostInstance& host, std::chrono::milliseconds timeout = 30s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            window.Run(host, 100ms);
+            if (Painted(window.Capture()) > 0.9) {
+                window.Run(host, 500ms);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<census::Process> Editors() {
+        auto all = census::Children();
+        all.erase(std::remove_if(all.begin(), all.end(), [](const census::Process& p) { return p.name != kEditorName; }),
+                  all.end());
+        return all;
+    }
+
+    EditorWindow window{800, 600};
+};
+
+TEST_F(BrenvaleEditor, OpensInTheHostWindowAtItsSize) {
+    auto host = vst2test::Open();
+    vst2::ERect* rect = nullptr;
+    ASSERT_EQ(host->Dispatch(vst2::effEditGetRect, 0, 0, &rect), 1);
+    EXPECT_EQ(rect->right - rect->left, 800);
+    EXPECT_EQ(rect->bottom - rect->top, 600);
+    ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    EXPECT_EQ(Editors().size(), 1u);
+    ASSERT_TRUE(RunUntilPainted(*host));
+    EXPECT_EQ(window.ChildCount(), 1);
+    EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
+    window.ProcessEvents();
+    EXPECT_EQ(window.ChildCount(), 0);
+    EXPECT_TRUE(Editors().empty());
+}
+
+TEST_F(BrenvaleEditor, CapturesInLightAndDarkMode) {
+    std::filesystem::create_directories(SCREENSHOT_DIR);
+    for (const auto& [mode, file] : {std::pair{1, "editor-light.png"}, std::pair{2, "editor-dark.png"}}) {
+        std::filesystem::create_directories(SettingsDir());
+        std::ofstream(PrefsFile()) << "{\"dark\":" << mode << "}";
+        auto host = vst2test::Open();
+        ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+        ASSERT_TRUE(RunUntilPainted(*host)) << file;
+        vst2host::WritePng(std::string(SCREENSHOT_DIR) + "/" + file, window.Capture());
+        host->Dispatch(vst2::effEditClose);
+    }
+}
+
+TEST_F(BrenvaleEditor, TwentyOpeningsLeaveNoProcessOrDescriptorBehind) {
+    auto host = vst2test::Open();
+    const int descriptors = census::OpenDescriptors();
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1) << "opening " << i;
+        // Some closed while the page still loads, some once it shows.
+        if (i % 5 == 0)
+            ASSERT_TRUE(RunUntilPainted(*host)) << "opening " << i;
+        else
+            window.Run(*host, 100ms);
+        ASSERT_EQ(host->Dispatch(vst2::effEditClose), 1);
+        window.ProcessEvents();
+        ASSERT_EQ(window.ChildCount(), 0) << "opening " << i;
+        ASSERT_TRUE(census::Children().empty()) << "opening " << i;
+    }
+    EXPECT_EQ(census::OpenDescriptors(), descriptors);
+}
+
+TEST_F(BrenvaleEditor, AKilledEditorLeavesThePluginWorking) {
+    auto host = vst2test::Open();
+    ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    ASSERT_TRUE(RunUntilPainted(*host));
+    const auto editors = Editors();
+    ASSERT_EQ(editors.size(), 1u);
+    ::kill(editors[0].pid, SIGKILL);
+    window.Run(*host, 300ms);
+    vst2test::Set(*host, 3, 0.25f);  // host changes keep flowing towards the (gone) page
+    window.Run(*host, 300ms);
+    EXPECT_FLOAT_EQ(vst2test::Get(*host, 3), 0.25f);
+    std::vector<float> left(256, 0.5f), right(256, 0.5f), outL(256), outR(256);
+    float* ins[] = {left.data(), right.data()};
+    float* outs[] = {outL.data(), outR.data()};
+    host->Effect()->processReplacing(host->Effect(), ins, outs, 256);
+    EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
+    // Its web and network processes were left to init, which is this test here.
+    census::Reap(census::Children(), 5s);
+    ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    EXPECT_TRUE(RunUntilPainted(*host));
+    EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
+}
+
+TEST_F(BrenvaleEditor, ClosingThePluginWithTheEditorOpenEndsTheEditor) {
+    auto host = vst2test::Open();
+    ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    window.Run(*host, 300ms);
+    host->Close();
+    EXPECT_TRUE(census::Children().empty());
+}
+
+TEST_F(BrenvaleEditor, NoEditorWithoutTheEditorProgramOrADisplay) {
+    // A copy of the plug-in in a folder of its own has no editor program beside it.
+    const std::string folder = Root() + "/alone";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(BRENVALE_VST2_PATH, folder + "/Brenvale.so");
+    {
+        vst2host::PluginLibrary copy(folder + "/Brenvale.so");
+        HostInstance host(copy.Entry("VSTPluginMain"));
+        host.Dispatch(vst2::effOpen);
+        EXPECT_EQ(host.Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 0);
+        host.Dispatch(vst2::effEditIdle);
+        EXPECT_EQ(host.Dispatch(vst2::effEditClose), 1);
+    }
+    // An editor program that cannot reach the display gives up, and the host hears it at once.
+    const std::string display = getenv("DISPLAY");
+    unsetenv("DISPLAY");
+    auto host = vst2test::Open();
+    EXPECT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 0);
+    setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    host->Dispatch(vst2::effEditClose);
+}
+
+}  // namespace
