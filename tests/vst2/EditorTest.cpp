@@ -3,11 +3,14 @@
 // in light and dark mode (written to the build folder's screenshots/).
 #include <signal.h>
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <thread>
 
 #include "BrenvaleBinary.h"
 #include "ProcessCensus.h"
@@ -23,12 +26,17 @@ using vst2host::HostInstance;
 
 constexpr const char* kEditorName = "Brenvale-editor";
 
-// Share of the window's pixels that are not the host window's own black.
-double Painted(const vst2host::Image& image) {
-    std::size_t painted = 0;
+// Whether the page shows: the window is covered (not the host window's own black) and holds more
+// than the one colour of an empty web view.
+bool PageShown(const vst2host::Image& image) {
+    std::size_t painted = 0, samples = 0;
+    std::set<std::uint32_t> colours;
     for (int y = 0; y < image.height; y += 4)
-        for (int x = 0; x < image.width; x += 4) painted += image.At(x, y) != 0;
-    return double(painted) / double(((image.height + 3) / 4) * ((image.width + 3) / 4));
+        for (int x = 0; x < image.width; x += 4, ++samples) {
+            painted += image.At(x, y) != 0;
+            colours.insert(image.At(x, y));
+        }
+    return painted > samples * 9 / 10 && colours.size() > 8;
 }
 
 class BrenvaleEditor : public TempSettings {
@@ -42,15 +50,15 @@ protected:
         TempSettings::TearDown();
     }
 
-    // Idles until the page covers the window, then a little longer for the values to arrive.
+    // Idles until the page shows and has stopped changing (its values have arrived).
     bool RunUntilPainted(HostInstance& host, std::chrono::milliseconds timeout = 30s) {
         const auto end = std::chrono::steady_clock::now() + timeout;
+        vst2host::Image last;
         while (std::chrono::steady_clock::now() < end) {
-            window.Run(host, 100ms);
-            if (Painted(window.Capture()) > 0.9) {
-                window.Run(host, 500ms);
-                return true;
-            }
+            window.Run(host, 200ms);
+            vst2host::Image now = window.Capture();
+            if (PageShown(now) && now.rgb == last.rgb) return true;
+            last = std::move(now);
         }
         return false;
     }
@@ -164,6 +172,44 @@ TEST_F(BrenvaleEditor, NoEditorWithoutTheEditorProgramOrADisplay) {
     setenv("DISPLAY", display.c_str(), 1);
     EXPECT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
     host->Dispatch(vst2::effEditClose);
+}
+
+// Share of pixels that differ between two captures of the same size.
+double Difference(const vst2host::Image& a, const vst2host::Image& b) {
+    std::size_t differ = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) differ += a.At(x, y) != b.At(x, y);
+    return double(differ) / double(a.width * a.height);
+}
+
+TEST_F(BrenvaleEditor, AHostWithoutIdleCallsGetsTheEditorFromItsGLibLoop) {
+    auto host = vst2test::Open();
+    ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    ASSERT_TRUE(RunUntilPainted(*host));
+    const vst2host::Image withIdle = window.Capture();
+    host->Dispatch(vst2::effEditClose);
+    window.Clear();
+    ASSERT_GT(Difference(withIdle, window.Capture()), 0.5);
+
+    // A host whose user-interface thread runs GLib's loop and never calls effEditIdle: the same
+    // editor shows, page and values.
+    auto quiet = vst2test::Open();
+    ASSERT_TRUE(g_main_context_acquire(nullptr));
+    ASSERT_EQ(quiet->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    double difference = 1.0;
+    while (std::chrono::steady_clock::now() < end && difference > 0.01) {
+        for (int i = 0; i < 20; ++i) {
+            while (g_main_context_iteration(nullptr, FALSE)) {
+            }
+            window.ProcessEvents();
+            std::this_thread::sleep_for(10ms);
+        }
+        difference = Difference(withIdle, window.Capture());
+    }
+    EXPECT_LE(difference, 0.01);
+    quiet->Dispatch(vst2::effEditClose);
+    g_main_context_release(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "EHost.h"
 #include "vst2/HostOpcodes.h"
 #if defined(BRENVALE_LINUX_WEBVIEW)
+#include "webview/HostLoopTimer.h"
 #include "webview/LinuxWebView.h"
 #endif
 
@@ -67,6 +68,26 @@ void IPlugVST2::IdentifyHost() {
     HostCall(vst2::audioMasterGetProductString, 0, 0, name);
     name[sizeof name - 1] = '\0';
     SetHost(LookUpHost(name));
+}
+
+void IPlugVST2::StartEditorTimer() {
+    mEditorTimer.reset();
+#if defined(BRENVALE_LINUX_WEBVIEW)
+    // Only for hosts that have made no idle call yet; the tick stands down at the first one.
+    if (mHostIdles) return;
+    auto timer = std::make_shared<webview::HostLoopTimer>(50, [this] {
+        if (mHostIdles) return;
+        std::unique_lock<std::mutex> lock(mTickMutex, std::try_to_lock);
+        if (lock) OnIdleTick();
+    });
+    if (timer->Running()) mEditorTimer = std::move(timer);
+#endif
+}
+
+void IPlugVST2::OnHostIdle() {
+    mHostIdles = true;
+    std::lock_guard<std::mutex> lock(mTickMutex);
+    OnIdleTick();
 }
 
 void IPlugVST2::SetLatency(int samples) {

@@ -86,6 +86,11 @@ void EditorWindow::ProcessEvents() {
     }
 }
 
+void EditorWindow::Clear() {
+    XClearWindow(mDisplay, mWindow);
+    XSync(mDisplay, False);
+}
+
 Image EditorWindow::Capture() {
     XSync(mDisplay, False);
     Image image;

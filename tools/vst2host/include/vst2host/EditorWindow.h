@@ -32,6 +32,7 @@ public:
     unsigned long Id() const { return mWindow; }
     void* Handle() const { return reinterpret_cast<void*>(mWindow); }  // what effEditOpen takes
     void ProcessEvents();
+    void Clear();  // back to the window's own black, whatever an editor drew before
     Image Capture();
     int ChildCount();  // windows the plug-in put inside ours
 
