@@ -23,4 +23,11 @@ echo "== tsan"; TSAN_OPTIONS=halt_on_error=1 run_suite tsan -DBRENVALE_SANITIZE=
 # checked against the Linux render.
 echo "== vst2 asan+ubsan"; ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite vst2-asan -DBRENVALE_FORMAT=vst2 -DBRENVALE_SANITIZE=address
+# The editor page in Chromium, against a real instance of that sanitizer build (tools/editor-bridge);
+# screenshots of both colour modes at three widths land in the build folder.
+echo "== browser"
+BRENVALE_EDITOR_BRIDGE="$root/build/vst2-asan/tools/editor-bridge/editor_bridge" \
+  BRENVALE_SCREENSHOT_DIR="$root/build/vst2-asan/editor-screenshots" \
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  node --test "$root"/tests/browser/*.test.mjs
 echo "== windows"; bash "$root/tools/build-windows.sh"

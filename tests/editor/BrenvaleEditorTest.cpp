@@ -18,7 +18,7 @@ TEST_F(EditorFixture, OpeningLoadsThePageThenDescriptionsValuesInfoAndList) {
     // The stored page, decoded whole, then scrolling switched off, before any script.
     ASSERT_EQ(view->pages.size(), 1u);
     EXPECT_EQ(view->pages[0].size(), brenvale_page::kPageSize);
-    EXPECT_EQ(view->pages[0].rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_EQ(view->pages[0].rfind("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\"", 0), 0u);
     EXPECT_EQ(view->calls.at(0), "LoadHTML");
     EXPECT_EQ(view->calls.at(1), "EnableScroll(false)");
 
