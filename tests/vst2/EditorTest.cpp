@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -210,6 +212,80 @@ TEST_F(BrenvaleEditor, AHostWithoutIdleCallsGetsTheEditorFromItsGLibLoop) {
     EXPECT_LE(difference, 0.01);
     quiet->Dispatch(vst2::effEditClose);
     g_main_context_release(nullptr);
+}
+
+// The fader that moved between two captures: of all that changed in the lower two thirds of the
+// editor (where its faders are; the decay graph above changes too), the band of columns whose changes
+// reach furthest up and down (a handle travels the whole track; texts change within a line).
+struct Fader {
+    int x = -1;    // centre of the band
+    int top = -1;  // highest change in the band: the handle, when the second capture has it at the top
+    int travel = 0;
+};
+
+Fader MovedFader(const vst2host::Image& a, const vst2host::Image& b) {
+    std::vector<int> top(std::size_t(a.width), INT_MAX), bottom(std::size_t(a.width), -1);
+    for (int y = a.height / 3; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.At(x, y) != b.At(x, y)) {
+                top[std::size_t(x)] = std::min(top[std::size_t(x)], y);
+                bottom[std::size_t(x)] = std::max(bottom[std::size_t(x)], y);
+            }
+    Fader f;
+    for (int x = 0; x < a.width; ++x) f.travel = std::max(f.travel, bottom[std::size_t(x)] - top[std::size_t(x)]);
+    long sum = 0, n = 0;
+    for (int x = 0; x < a.width; ++x)
+        if (bottom[std::size_t(x)] - top[std::size_t(x)] >= f.travel * 9 / 10) {
+            sum += x;
+            ++n;
+            f.top = f.top < 0 ? top[std::size_t(x)] : std::min(f.top, top[std::size_t(x)]);
+        }
+    if (n) f.x = int(sum / n);
+    return f;
+}
+
+// The page's values, host changes and a mouse drag, end to end. Reverb Length (index 3) is a fader:
+// where it moves between 0 and 1 shows where it is; a drag on it must reach the host as automation.
+TEST_F(BrenvaleEditor, ThePageFollowsTheHostAndAFaderDragReachesTheHost) {
+    auto host = vst2test::Open();
+    constexpr int kLength = 3;
+    vst2test::Set(*host, kLength, 0.f);
+    ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    ASSERT_TRUE(RunUntilPainted(*host));
+    const vst2host::Image atZero = window.Capture();
+
+    vst2test::Set(*host, kLength, 1.f);
+    window.Run(*host, 500ms);
+    const vst2host::Image atOne = window.Capture();
+    const Fader moved = MovedFader(atZero, atOne);
+    ASSERT_GT(moved.travel, 100) << "a host change did not move the fader's handle along its track";
+
+    // Drag the handle (at the top of what changed) down.
+    host->ClearEvents();
+    const int x = moved.x, y = moved.top + 15;
+    const std::string drag = "xdotool mousemove --window " + std::to_string(window.Id()) + " " + std::to_string(x) +
+                             " " + std::to_string(y) + " mousedown 1 sleep 0.2";
+    std::string steps;
+    for (int dy = 20; dy <= 100; dy += 20)
+        steps += " mousemove --window " + std::to_string(window.Id()) + " " + std::to_string(x) + " " +
+                 std::to_string(y + dy) + " sleep 0.05";
+    ASSERT_EQ(std::system((drag + steps + " mouseup 1").c_str()), 0);
+    window.Run(*host, 1000ms);
+    const auto automations = host->Events().automations;
+    ASSERT_FALSE(automations.empty()) << "the drag did not reach the host";
+    EXPECT_EQ(automations.back().first, kLength);
+    EXPECT_GT(automations.back().second, 0.f);
+    EXPECT_LT(automations.back().second, 1.f);
+    EXPECT_FLOAT_EQ(vst2test::Get(*host, kLength), automations.back().second);
+    EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
+
+    // A new opening shows the values as they stand.
+    window.Clear();
+    vst2test::Set(*host, kLength, 0.f);
+    ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    ASSERT_TRUE(RunUntilPainted(*host));
+    EXPECT_LT(Difference(atZero, window.Capture()), 0.001);
+    EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
 }
 
 }  // namespace
