@@ -69,7 +69,12 @@ std::string ProgramBesideThisBinary(const std::string& fileName) {
 IWebView::BackendFactory LinuxWebViewFactory(std::string program) {
     return [program = std::move(program)](IWebView& owner, void* parent, int width,
                                           int height) -> std::unique_ptr<IWebViewBackend> {
-        return LinuxWebView::Open(owner, program, reinterpret_cast<unsigned long>(parent), width, height);
+        // Called from the host's editor request: a failure means no editor, never an exception.
+        try {
+            return LinuxWebView::Open(owner, program, reinterpret_cast<unsigned long>(parent), width, height);
+        } catch (...) {
+            return nullptr;
+        }
     };
 }
 
