@@ -285,6 +285,9 @@ int RunEditorApp(int argc, char** argv) {
 
     App app;
     app.fd = kChannelFd;
+    // GTK reached the display: the editor will show. The host needn't wait for the web view's
+    // creation (the longest step); what the plug-in sends meanwhile waits in the socket.
+    Send(app, FrameKind::Ready, {});
     app.plug = gtk_plug_new(parent);
     g_signal_connect(app.plug, "destroy", G_CALLBACK(OnPlugDestroyed), &app);
     app.view = MakeView(app);
@@ -298,7 +301,6 @@ int RunEditorApp(int argc, char** argv) {
     XFlush(GDK_WINDOW_XDISPLAY(window));
 
     g_unix_fd_add(app.fd, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), OnReadable, &app);
-    Send(app, FrameKind::Ready, {});
     if (!app.quitting) gtk_main();
 
     // Tear the view down first, so that WebKit ends its processes, then wait for them.

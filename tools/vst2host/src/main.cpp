@@ -121,8 +121,11 @@ int RunEditor(vst2host::HostInstance& host, const Args& args) {
     const auto changes = RenderOptionsFrom(args).params;
     vst2host::EditorWindow window(width, height, "vst2host: " + host.Text(vst2::effGetEffectName));
     for (int cycle = 0; cycle < cycles; ++cycle) {
+        using clock = std::chrono::steady_clock;
+        const auto ms = [](clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+        auto start = clock::now();
         const intptr_t opened = host.Dispatch(vst2::effEditOpen, 0, 0, window.Handle());
-        std::cout << "effEditOpen answered " << opened << "\n";
+        std::cout << "effEditOpen answered " << opened << " after " << ms(clock::now() - start) << " ms\n";
         if (!opened) return 1;
         const auto first = std::min(seconds, std::chrono::milliseconds(1000));
         window.Run(host, first, idle);
@@ -137,7 +140,9 @@ int RunEditor(vst2host::HostInstance& host, const Args& args) {
             vst2host::WritePng(shot, window.Capture());
             std::cout << "wrote " << shot << "\n";
         }
+        start = clock::now();
         host.Dispatch(vst2::effEditClose);
+        std::cout << "effEditClose took " << ms(clock::now() - start) << " ms\n";
         window.Run(host, std::chrono::milliseconds(0), idle);
         std::cout << "closed; windows left inside the host's: " << window.ChildCount() << "\n";
     }

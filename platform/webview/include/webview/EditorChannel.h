@@ -15,7 +15,7 @@ enum class FrameKind : char {
     Evaluate = 'E',  // a script to run in the page
     Bounds = 'B',    // "x y width height" of the web view inside the host's window
     // Editor to plug-in.
-    Ready = 'R',    // the web view exists and can load a document
+    Ready = 'R',    // the editor reached the display: documents and scripts sent from now on are shown
     Loaded = 'L',   // the loaded document has finished loading
     Message = 'M',  // a message the page posted, as JSON text
 };
