@@ -76,5 +76,5 @@ private:
     int mBufferFrames = 0;
     std::shared_ptr<void> mEditorTimer;  // the tick of a host that makes no idle calls, while open
     std::atomic<bool> mHostIdles{false};  // once the host has made one idle call, it drives the editor
-    std::mutex mTickMutex;                // one editor tick at a time
+    std::mutex mTickMutex;                // one editor tick at a time, never nested
 };

@@ -86,8 +86,10 @@ void IPlugVST2::StartEditorTimer() {
 
 void IPlugVST2::OnHostIdle() {
     mHostIdles = true;
-    std::lock_guard<std::mutex> lock(mTickMutex);
-    OnIdleTick();
+    // A tick already under way (another thread's, or this one's when the host calls back in from a
+    // notification the tick sent) finishes alone; the next idle call does the work.
+    std::unique_lock<std::mutex> lock(mTickMutex, std::try_to_lock);
+    if (lock) OnIdleTick();
 }
 
 void IPlugVST2::SetLatency(int samples) {
