@@ -12,6 +12,8 @@ run_suite() {  # name, extra cmake args...
   (cd "$dir" && ctest --output-on-failure -j "$jobs")
 }
 
+# Every suite includes the editor's tests under a private Xvfb server (WebView.UnderXvfb, and with
+# the VST2 build Vst2Editor.UnderXvfb), each bounded by its ctest TIMEOUT.
 echo "== release"; run_suite release -DCMAKE_BUILD_TYPE=Release
 echo "== asan+ubsan"; ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite asan -DBRENVALE_SANITIZE=address

@@ -22,6 +22,9 @@ public:
     virtual void EvaluateJavaScript(const std::string& script) = 0;
     virtual void EnableScroll(bool scroll) = 0;
     virtual void SetBounds(int x, int y, int width, int height) = 0;
+    // Delivers what the web view has posted since the last call. For web views that live outside
+    // the user-interface thread's own event loop (another process); the editor timer calls it.
+    virtual void Pump() {}
 };
 
 class IWebView {
@@ -56,6 +59,7 @@ protected:
     void CreateWebView(void* parent, int width, int height);
     void DestroyWebView();
     void SetWebViewBounds(int x, int y, int width, int height);
+    void PumpWebView();
 
 private:
     BackendFactory mFactory;

@@ -27,3 +27,7 @@ void IWebView::DestroyWebView() { mBackend.reset(); }
 void IWebView::SetWebViewBounds(int x, int y, int width, int height) {
     if (mBackend) mBackend->SetBounds(x, y, width, height);
 }
+
+void IWebView::PumpWebView() {
+    if (mBackend) mBackend->Pump();
+}

@@ -67,6 +67,7 @@ void WebViewEditorDelegate::Resize(int width, int height) {
 }
 
 void WebViewEditorDelegate::OnIdleTick() {
+    PumpWebView();
     DrainHostChanges(true);
     OnIdle();
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The framework's VST 2.4 wrapper: owns the effect record a host drives, turns dispatcher
 // requests into framework calls, and tells the host about automation, latency and presets.
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "Config.h"
@@ -55,6 +58,9 @@ private:
     bool StringToParameter(int index, const char* text);
     int CanDo(const char* what) const;
     void IdentifyHost();
+    // The editor timer: the host's idle calls, or else (Linux) a tick in the host's own loop.
+    void StartEditorTimer();
+    void OnHostIdle();
 
     // Audio: the host's buffers are copied into ours, which the plug-in may use as working
     // storage; ours are sized when the block size is set, never while processing.
@@ -71,4 +77,7 @@ private:
     std::vector<std::vector<double>> mInputs, mOutputs;
     std::vector<double*> mInputPtrs, mOutputPtrs;
     int mBufferFrames = 0;
+    std::shared_ptr<void> mEditorTimer;  // the tick of a host that makes no idle calls, while open
+    std::atomic<bool> mHostIdles{false};  // once the host has made one idle call, it drives the editor
+    std::mutex mTickMutex;                // one editor tick at a time, never nested
 };

@@ -4,6 +4,10 @@
 
 #include "EHost.h"
 #include "vst2/HostOpcodes.h"
+#if defined(BRENVALE_LINUX_WEBVIEW)
+#include "webview/HostLoopTimer.h"
+#include "webview/LinuxWebView.h"
+#endif
 
 namespace {
 
@@ -45,6 +49,12 @@ IPlugVST2::IPlugVST2(const InstanceInfo& info, const Config& config)
     mEditRect.right = static_cast<int16_t>(config.plugWidth);
     mEditRect.bottom = static_cast<int16_t>(config.plugHeight);
     ResizeBuffers(GetBlockSize());
+#if defined(BRENVALE_LINUX_WEBVIEW)
+    // The editor program sits beside the plug-in binary: "<plug-in name>-editor".
+    if (config.plugHasUI)
+        SetWebViewFactory(webview::LinuxWebViewFactory(
+            webview::ProgramBesideThisBinary(config.pluginName + "-editor")));
+#endif
 }
 
 IPlugVST2::~IPlugVST2() = default;
@@ -58,6 +68,28 @@ void IPlugVST2::IdentifyHost() {
     HostCall(vst2::audioMasterGetProductString, 0, 0, name);
     name[sizeof name - 1] = '\0';
     SetHost(LookUpHost(name));
+}
+
+void IPlugVST2::StartEditorTimer() {
+    mEditorTimer.reset();
+#if defined(BRENVALE_LINUX_WEBVIEW)
+    // Only for hosts that have made no idle call yet; the tick stands down at the first one.
+    if (mHostIdles) return;
+    auto timer = std::make_shared<webview::HostLoopTimer>(50, [this] {
+        if (mHostIdles) return;
+        std::unique_lock<std::mutex> lock(mTickMutex, std::try_to_lock);
+        if (lock) OnIdleTick();
+    });
+    if (timer->Running()) mEditorTimer = std::move(timer);
+#endif
+}
+
+void IPlugVST2::OnHostIdle() {
+    mHostIdles = true;
+    // A tick already under way (another thread's, or this one's when the host calls back in from a
+    // notification the tick sent) finishes alone; the next idle call does the work.
+    std::unique_lock<std::mutex> lock(mTickMutex, std::try_to_lock);
+    if (lock) OnIdleTick();
 }
 
 void IPlugVST2::SetLatency(int samples) {

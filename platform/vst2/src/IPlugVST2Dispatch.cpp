@@ -34,6 +34,7 @@ intptr_t IPlugVST2::VSTDispatcher(vst2::AEffect* effect, int32_t opcode, int32_t
     // (no memory, say) answers 0, the failure value of every request.
     try {
         if (opcode == vst2::effClose) {
+            self->mEditorTimer.reset();
             self->CloseWindow();
             delete self;  // the record lives inside the object and goes with it
             return 1;
@@ -133,14 +134,18 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
         case vst2::effEditOpen:
             if (!HasUI()) return 0;
             // Without a web view on this platform the editor would be an empty frame: say so.
-            if (OpenWindow(ptr) && HasWebView()) return 1;
+            if (OpenWindow(ptr) && HasWebView()) {
+                StartEditorTimer();
+                return 1;
+            }
             CloseWindow();
             return 0;
         case vst2::effEditClose:
+            mEditorTimer.reset();
             CloseWindow();
             return 1;
         case vst2::effEditIdle:
-            OnIdleTick();
+            OnHostIdle();
             return 0;
 
         // Identity.

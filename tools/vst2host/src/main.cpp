@@ -1,4 +1,6 @@
 // vst2host: a command-line VST 2.4 host for testing plug-in binaries.
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -7,8 +9,12 @@
 #include <vector>
 
 #include "vst2/EffectOpcodes.h"
+#include "vst2/Types.h"
 #include "vst2host/Analysis.h"
 #include "vst2host/AudioFile.h"
+#if defined(VST2HOST_EDITOR)
+#include "vst2host/EditorWindow.h"
+#endif
 #include "vst2host/HostInstance.h"
 #include "vst2host/PluginLibrary.h"
 #include "vst2host/Render.h"
@@ -30,6 +36,15 @@ const char* kUsage =
     "      --state FILE         restore this chunk before rendering (--bank: as a bank)\n"
     "      --save-state FILE    write the chunk after rendering (--bank: as a bank)\n"
     "      --entry NAME         entry point (default VSTPluginMain, else main)\n"
+#if defined(VST2HOST_EDITOR)
+    "  vst2host editor PLUGIN [options]\n"
+    "      opens the editor in an X11 window, makes idle calls, reports automation\n"
+    "      --seconds S          how long each opening lasts (default 5)\n"
+    "      --cycles N           open and close N times (default 1)\n"
+    "      --idle-ms MS         interval of effEditIdle; 0 makes none (default 20)\n"
+    "      --screenshot FILE    PNG of the window at the end of the first opening\n"
+    "      --param I=V          host change after one second of each opening; repeatable\n"
+#endif
     "  vst2host analyze FILE.wav\n"
     "  vst2host compare A.wav B.wav [--level-db X] [--tail-seconds Y]\n";
 
@@ -93,6 +108,50 @@ vst2host::RenderOptions RenderOptionsFrom(const Args& args) {
     return o;
 }
 
+#if defined(VST2HOST_EDITOR)
+int RunEditor(vst2host::HostInstance& host, const Args& args) {
+    vst2::ERect* rect = nullptr;
+    if (host.Dispatch(vst2::effEditGetRect, 0, 0, &rect) == 0 || !rect)
+        throw std::runtime_error("the plug-in gives no editor size");
+    const int width = rect->right - rect->left, height = rect->bottom - rect->top;
+    std::cout << "editor size " << width << " x " << height << "\n";
+    const auto seconds = std::chrono::milliseconds(long(std::stod(args.Get("--seconds", "5")) * 1000));
+    const auto idle = std::chrono::milliseconds(std::stol(args.Get("--idle-ms", "20")));
+    const int cycles = std::stoi(args.Get("--cycles", "1"));
+    const auto changes = RenderOptionsFrom(args).params;
+    vst2host::EditorWindow window(width, height, "vst2host: " + host.Text(vst2::effGetEffectName));
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        using clock = std::chrono::steady_clock;
+        const auto ms = [](clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+        auto start = clock::now();
+        const intptr_t opened = host.Dispatch(vst2::effEditOpen, 0, 0, window.Handle());
+        std::cout << "effEditOpen answered " << opened << " after " << ms(clock::now() - start) << " ms\n";
+        if (!opened) return 1;
+        const auto first = std::min(seconds, std::chrono::milliseconds(1000));
+        window.Run(host, first, idle);
+        for (const auto& p : changes) {
+            const int index = p.name.empty() ? p.index : vst2host::FindParameter(host, p.name);
+            if (index < 0 || index >= host.Effect()->numParams) throw std::runtime_error("no such parameter");
+            host.Effect()->setParameter(host.Effect(), index, p.value);
+        }
+        window.Run(host, seconds - first, idle);
+        const std::string shot = args.Get("--screenshot");
+        if (cycle == 0 && !shot.empty()) {
+            vst2host::WritePng(shot, window.Capture());
+            std::cout << "wrote " << shot << "\n";
+        }
+        start = clock::now();
+        host.Dispatch(vst2::effEditClose);
+        std::cout << "effEditClose took " << ms(clock::now() - start) << " ms\n";
+        window.Run(host, std::chrono::milliseconds(0), idle);
+        std::cout << "closed; windows left inside the host's: " << window.ChildCount() << "\n";
+    }
+    for (const auto& a : host.Events().automations)
+        std::cout << "automation " << a.first << " " << a.second << "\n";
+    return 0;
+}
+#endif
+
 int Run(int argc, char** argv) {
     if (argc < 3) {
         std::cerr << kUsage;
@@ -118,7 +177,7 @@ int Run(int argc, char** argv) {
         std::cout << (same ? "similar\n" : "DIFFERENT\n");
         return same ? 0 : 1;
     }
-    if ((command == "info" && args.positional.size() == 1) ||
+    if ((command == "info" && args.positional.size() == 1) || (command == "editor" && args.positional.size() == 1) ||
         (command == "render" && args.positional.size() == 3)) {
         vst2host::PluginLibrary library(args.positional[0]);
         // Like hosts do: VSTPluginMain, else the older name main, unless one is asked for.
@@ -130,6 +189,13 @@ int Run(int argc, char** argv) {
                                      (entryName.empty() ? "VSTPluginMain or main" : entryName));
         vst2host::HostInstance host(entry);
         host.Dispatch(vst2::effOpen);
+#if defined(VST2HOST_EDITOR)
+        if (command == "editor") {
+            const int status = RunEditor(host, args);
+            host.Close();
+            return status;
+        }
+#endif
         if (command == "info") {
             vst2host::DumpRecord(host, std::cout);
             vst2host::DumpParameters(host, std::cout);

@@ -1,0 +1,81 @@
+#include "webview/LinuxWebView.h"
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace webview {
+
+std::unique_ptr<LinuxWebView> LinuxWebView::Open(IWebView& owner, const std::string& program, unsigned long parent,
+                                                 int width, int height) {
+    if (program.empty() || parent == 0 || width <= 0 || height <= 0) return nullptr;
+    auto process = EditorProcess::Start(
+        program, {program, std::to_string(parent), std::to_string(width), std::to_string(height)});
+    if (!process) return nullptr;
+    std::unique_ptr<LinuxWebView> view(new LinuxWebView(owner, std::move(process)));
+    // Waiting here lets the host hear "no editor" when the process can't show one; the ready
+    // frame itself is delivered on the first pump, once the owner holds this backend.
+    if (!view->mProcess->WaitFor(FrameKind::Ready, kStartTimeout, view->mPending)) return nullptr;
+    return view;
+}
+
+LinuxWebView::~LinuxWebView() { *mAlive = false; }
+
+void LinuxWebView::LoadHTML(const std::string& html) { mProcess->Send(FrameKind::LoadHtml, html); }
+
+void LinuxWebView::EvaluateJavaScript(const std::string& script) { mProcess->Send(FrameKind::Evaluate, script); }
+
+void LinuxWebView::SetBounds(int x, int y, int width, int height) {
+    mProcess->Send(FrameKind::Bounds, std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) +
+                                          " " + std::to_string(height));
+}
+
+void LinuxWebView::Pump() {
+    mProcess->Poll(mPending);
+    // The owner's handlers may close the editor (and destroy this object) from inside a delivery.
+    const std::shared_ptr<bool> alive = mAlive;
+    std::vector<Frame> frames;
+    frames.swap(mPending);
+    for (const Frame& frame : frames) {
+        switch (frame.kind) {
+            case FrameKind::Ready:
+                mOwner.OnWebViewReady();
+                break;
+            case FrameKind::Loaded:
+                mOwner.OnWebContentLoaded();
+                break;
+            case FrameKind::Message:
+                mOwner.OnMessageFromWebView(frame.payload.c_str());
+                break;
+            default:
+                break;  // plug-in-bound kinds only
+        }
+        if (!*alive) return;
+    }
+}
+
+std::string ProgramBesideThisBinary(const std::string& fileName) {
+    Dl_info info{};
+    if (!::dladdr(reinterpret_cast<void*>(&ProgramBesideThisBinary), &info) || !info.dli_fname) return {};
+    char resolved[PATH_MAX];
+    if (!::realpath(info.dli_fname, resolved)) return {};
+    std::string path(resolved);
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    return path.substr(0, slash + 1) + fileName;
+}
+
+IWebView::BackendFactory LinuxWebViewFactory(std::string program) {
+    return [program = std::move(program)](IWebView& owner, void* parent, int width,
+                                          int height) -> std::unique_ptr<IWebViewBackend> {
+        // Called from the host's editor request: a failure means no editor, never an exception.
+        try {
+            return LinuxWebView::Open(owner, program, reinterpret_cast<unsigned long>(parent), width, height);
+        } catch (...) {
+            return nullptr;
+        }
+    };
+}
+
+}  // namespace webview

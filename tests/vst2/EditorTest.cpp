@@ -1,0 +1,291 @@
+// The editor of Brenvale.so in a host's X11 window, under a private X server: opening, painting,
+// closing and reopening, what a dead or missing editor process leaves, and captures of the editor
+// in light and dark mode (written to the build folder's screenshots/).
+#include <signal.h>
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "BrenvaleBinary.h"
+#include "ProcessCensus.h"
+#include "TempSettings.h"
+#include "vst2/Types.h"
+#include "vst2host/EditorWindow.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using vst2host::EditorWindow;
+using vst2host::HostInstance;
+
+constexpr const char* kEditorName = "Brenvale-editor";
+
+// Whether the page shows: the window is covered (not the host window's own black) and holds more
+// than the one colour of an empty web view.
+bool PageShown(const vst2host::Image& image) {
+    std::size_t painted = 0, samples = 0;
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < image.height; y += 4)
+        for (int x = 0; x < image.width; x += 4, ++samples) {
+            painted += image.At(x, y) != 0;
+            colours.insert(image.At(x, y));
+        }
+    return painted > samples * 9 / 10 && colours.size() > 8;
+}
+
+class BrenvaleEditor : public TempSettings {
+protected:
+    void SetUp() override {
+        TempSettings::SetUp();
+        census::BecomeSubreaper();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(census::Children().empty()) << "a process was left behind";
+        TempSettings::TearDown();
+    }
+
+    // Idles until the page shows and has stopped changing (its values have arrived).
+    bool RunUntilPainted(HostInstance& host, std::chrono::milliseconds timeout = 30s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        vst2host::Image last;
+        while (std::chrono::steady_clock::now() < end) {
+            window.Run(host, 200ms);
+            vst2host::Image now = window.Capture();
+            if (PageShown(now) && now.rgb == last.rgb) return true;
+            last = std::move(now);
+        }
+        return false;
+    }
+
+    std::vector<census::Process> Editors() {
+        auto all = census::Children();
+        all.erase(std::remove_if(all.begin(), all.end(), [](const census::Process& p) { return p.name != kEditorName; }),
+                  all.end());
+        return all;
+    }
+
+    EditorWindow window{800, 600};
+};
+
+TEST_F(BrenvaleEditor, OpensInTheHostWindowAtItsSize) {
+    auto host = vst2test::Open();
+    vst2::ERect* rect = nullptr;
+    ASSERT_EQ(host->Dispatch(vst2::effEditGetRect, 0, 0, &rect), 1);
+    EXPECT_EQ(rect->right - rect->left, 800);
+    EXPECT_EQ(rect->bottom - rect->top, 600);
+    ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    EXPECT_EQ(Editors().size(), 1u);
+    ASSERT_TRUE(RunUntilPainted(*host));
+    EXPECT_EQ(window.ChildCount(), 1);
+    EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
+    window.ProcessEvents();
+    EXPECT_EQ(window.ChildCount(), 0);
+    EXPECT_TRUE(Editors().empty());
+}
+
+TEST_F(BrenvaleEditor, CapturesInLightAndDarkMode) {
+    std::filesystem::create_directories(SCREENSHOT_DIR);
+    for (const auto& [mode, file] : {std::pair{1, "editor-light.png"}, std::pair{2, "editor-dark.png"}}) {
+        std::filesystem::create_directories(SettingsDir());
+        std::ofstream(PrefsFile()) << "{\"dark\":" << mode << "}";
+        auto host = vst2test::Open();
+        ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+        ASSERT_TRUE(RunUntilPainted(*host)) << file;
+        vst2host::WritePng(std::string(SCREENSHOT_DIR) + "/" + file, window.Capture());
+        host->Dispatch(vst2::effEditClose);
+    }
+}
+
+TEST_F(BrenvaleEditor, TwentyOpeningsLeaveNoProcessOrDescriptorBehind) {
+    auto host = vst2test::Open();
+    const int descriptors = census::OpenDescriptors();
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1) << "opening " << i;
+        // Some closed while the page still loads, some once it shows.
+        if (i % 5 == 0)
+            ASSERT_TRUE(RunUntilPainted(*host)) << "opening " << i;
+        else
+            window.Run(*host, 100ms);
+        ASSERT_EQ(host->Dispatch(vst2::effEditClose), 1);
+        window.ProcessEvents();
+        ASSERT_EQ(window.ChildCount(), 0) << "opening " << i;
+        ASSERT_TRUE(census::Children().empty()) << "opening " << i;
+    }
+    EXPECT_EQ(census::OpenDescriptors(), descriptors);
+}
+
+TEST_F(BrenvaleEditor, AKilledEditorLeavesThePluginWorking) {
+    auto host = vst2test::Open();
+    ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    ASSERT_TRUE(RunUntilPainted(*host));
+    const auto editors = Editors();
+    ASSERT_EQ(editors.size(), 1u);
+    ::kill(editors[0].pid, SIGKILL);
+    window.Run(*host, 300ms);
+    vst2test::Set(*host, 3, 0.25f);  // host changes keep flowing towards the (gone) page
+    window.Run(*host, 300ms);
+    EXPECT_FLOAT_EQ(vst2test::Get(*host, 3), 0.25f);
+    std::vector<float> left(256, 0.5f), right(256, 0.5f), outL(256), outR(256);
+    float* ins[] = {left.data(), right.data()};
+    float* outs[] = {outL.data(), outR.data()};
+    host->Effect()->processReplacing(host->Effect(), ins, outs, 256);
+    EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
+    // Its web and network processes were left to init, which is this test here.
+    census::Reap(census::Children(), 5s);
+    ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    EXPECT_TRUE(RunUntilPainted(*host));
+    EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
+}
+
+TEST_F(BrenvaleEditor, ClosingThePluginWithTheEditorOpenEndsTheEditor) {
+    auto host = vst2test::Open();
+    ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    window.Run(*host, 300ms);
+    host->Close();
+    EXPECT_TRUE(census::Children().empty());
+}
+
+TEST_F(BrenvaleEditor, NoEditorWithoutTheEditorProgramOrADisplay) {
+    // A copy of the plug-in in a folder of its own has no editor program beside it.
+    const std::string folder = Root() + "/alone";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(BRENVALE_VST2_PATH, folder + "/Brenvale.so");
+    {
+        vst2host::PluginLibrary copy(folder + "/Brenvale.so");
+        HostInstance host(copy.Entry("VSTPluginMain"));
+        host.Dispatch(vst2::effOpen);
+        EXPECT_EQ(host.Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 0);
+        host.Dispatch(vst2::effEditIdle);
+        EXPECT_EQ(host.Dispatch(vst2::effEditClose), 1);
+    }
+    // An editor program that cannot reach the display gives up, and the host hears it at once.
+    const std::string display = getenv("DISPLAY");
+    unsetenv("DISPLAY");
+    auto host = vst2test::Open();
+    EXPECT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 0);
+    setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    host->Dispatch(vst2::effEditClose);
+}
+
+// Share of pixels that differ between two captures of the same size.
+double Difference(const vst2host::Image& a, const vst2host::Image& b) {
+    std::size_t differ = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) differ += a.At(x, y) != b.At(x, y);
+    return double(differ) / double(a.width * a.height);
+}
+
+TEST_F(BrenvaleEditor, AHostWithoutIdleCallsGetsTheEditorFromItsGLibLoop) {
+    auto host = vst2test::Open();
+    ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    ASSERT_TRUE(RunUntilPainted(*host));
+    const vst2host::Image withIdle = window.Capture();
+    host->Dispatch(vst2::effEditClose);
+    window.Clear();
+    ASSERT_GT(Difference(withIdle, window.Capture()), 0.5);
+
+    // A host whose user-interface thread runs GLib's loop and never calls effEditIdle: the same
+    // editor shows, page and values.
+    auto quiet = vst2test::Open();
+    ASSERT_TRUE(g_main_context_acquire(nullptr));
+    ASSERT_EQ(quiet->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    double difference = 1.0;
+    while (std::chrono::steady_clock::now() < end && difference > 0.01) {
+        for (int i = 0; i < 20; ++i) {
+            while (g_main_context_iteration(nullptr, FALSE)) {
+            }
+            window.ProcessEvents();
+            std::this_thread::sleep_for(10ms);
+        }
+        difference = Difference(withIdle, window.Capture());
+    }
+    EXPECT_LE(difference, 0.01);
+    quiet->Dispatch(vst2::effEditClose);
+    g_main_context_release(nullptr);
+}
+
+// The fader that moved between two captures: of all that changed in the lower two thirds of the
+// editor (where its faders are; the decay graph above changes too), the band of columns whose changes
+// reach furthest up and down (a handle travels the whole track; texts change within a line).
+struct Fader {
+    int x = -1;    // centre of the band
+    int top = -1;  // highest change in the band: the handle, when the second capture has it at the top
+    int travel = 0;
+};
+
+Fader MovedFader(const vst2host::Image& a, const vst2host::Image& b) {
+    std::vector<int> top(std::size_t(a.width), INT_MAX), bottom(std::size_t(a.width), -1);
+    for (int y = a.height / 3; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.At(x, y) != b.At(x, y)) {
+                top[std::size_t(x)] = std::min(top[std::size_t(x)], y);
+                bottom[std::size_t(x)] = std::max(bottom[std::size_t(x)], y);
+            }
+    Fader f;
+    for (int x = 0; x < a.width; ++x) f.travel = std::max(f.travel, bottom[std::size_t(x)] - top[std::size_t(x)]);
+    long sum = 0, n = 0;
+    for (int x = 0; x < a.width; ++x)
+        if (bottom[std::size_t(x)] - top[std::size_t(x)] >= f.travel * 9 / 10) {
+            sum += x;
+            ++n;
+            f.top = f.top < 0 ? top[std::size_t(x)] : std::min(f.top, top[std::size_t(x)]);
+        }
+    if (n) f.x = int(sum / n);
+    return f;
+}
+
+// The page's values, host changes and a mouse drag, end to end. Reverb Length (index 3) is a fader:
+// where it moves between 0 and 1 shows where it is; a drag on it must reach the host as automation.
+TEST_F(BrenvaleEditor, ThePageFollowsTheHostAndAFaderDragReachesTheHost) {
+    auto host = vst2test::Open();
+    constexpr int kLength = 3;
+    vst2test::Set(*host, kLength, 0.f);
+    ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    ASSERT_TRUE(RunUntilPainted(*host));
+    const vst2host::Image atZero = window.Capture();
+
+    vst2test::Set(*host, kLength, 1.f);
+    window.Run(*host, 500ms);
+    const vst2host::Image atOne = window.Capture();
+    const Fader moved = MovedFader(atZero, atOne);
+    ASSERT_GT(moved.travel, 100) << "a host change did not move the fader's handle along its track";
+
+    // Drag the handle (at the top of what changed) down.
+    host->ClearEvents();
+    const int x = moved.x, y = moved.top + 15;
+    const std::string drag = "xdotool mousemove --window " + std::to_string(window.Id()) + " " + std::to_string(x) +
+                             " " + std::to_string(y) + " mousedown 1 sleep 0.2";
+    std::string steps;
+    for (int dy = 20; dy <= 100; dy += 20)
+        steps += " mousemove --window " + std::to_string(window.Id()) + " " + std::to_string(x) + " " +
+                 std::to_string(y + dy) + " sleep 0.05";
+    ASSERT_EQ(std::system((drag + steps + " mouseup 1").c_str()), 0);
+    window.Run(*host, 1000ms);
+    const auto automations = host->Events().automations;
+    ASSERT_FALSE(automations.empty()) << "the drag did not reach the host";
+    EXPECT_EQ(automations.back().first, kLength);
+    EXPECT_GT(automations.back().second, 0.f);
+    EXPECT_LT(automations.back().second, 1.f);
+    EXPECT_FLOAT_EQ(vst2test::Get(*host, kLength), automations.back().second);
+    EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
+
+    // A new opening shows the values as they stand.
+    window.Clear();
+    vst2test::Set(*host, kLength, 0.f);
+    ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    ASSERT_TRUE(RunUntilPainted(*host));
+    EXPECT_LT(Difference(atZero, window.Capture()), 0.001);
+    EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
+}
+
+}  // namespace
