@@ -1,4 +1,5 @@
 // aaxhost: a command-line AAX host for testing plug-in binaries built on our AAX interfaces.
+#include <cstring>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -25,7 +26,9 @@ const char* kUsage =
     "      --block N            frames per render call (default 512)\n"
     "      --tail SECONDS       silence appended to the input\n"
     "      --state FILE         restore this chunk before rendering\n"
-    "      --save-state FILE    write the chunk after rendering\n";
+    "      --save-state FILE    write the chunk after rendering\n"
+    "  aaxhost same A.wav B.wav\n"
+    "      succeeds when both hold the same rate, channels and samples, bit for bit\n";
 
 struct Args {
     std::vector<std::string> positional;
@@ -136,6 +139,24 @@ aaxhost::RenderOptions RenderOptionsFrom(const Args& args) {
     return o;
 }
 
+// Sample for sample: the files' own bytes differ from run to run (the writer stamps the time).
+int Same(const std::string& pathA, const std::string& pathB) {
+    const auto a = vst2host::ReadWav(pathA), b = vst2host::ReadWav(pathB);
+    if (a.sampleRate != b.sampleRate || a.channels.size() != b.channels.size() || a.Frames() != b.Frames()) {
+        std::cout << "different rate, channel count or length\n";
+        return 1;
+    }
+    for (size_t c = 0; c < a.channels.size(); ++c)
+        for (size_t f = 0; f < a.Frames(); ++f)
+            if (std::memcmp(&a.channels[c][f], &b.channels[c][f], sizeof(float)) != 0) {
+                std::cout << "first difference: channel " << c << ", frame " << f << ": " << a.channels[c][f]
+                          << " and " << b.channels[c][f] << "\n";
+                return 1;
+            }
+    std::cout << "identical: " << a.Frames() << " frames, " << a.channels.size() << " channel(s)\n";
+    return 0;
+}
+
 int Run(int argc, char** argv) {
     if (argc < 3) {
         std::cerr << kUsage;
@@ -143,6 +164,7 @@ int Run(int argc, char** argv) {
     }
     const std::string command = argv[1];
     const Args args(argc, argv);
+    if (command == "same" && args.positional.size() == 2) return Same(args.positional[0], args.positional[1]);
     const bool info = command == "info" && args.positional.size() == 1;
     const bool render = command == "render" && args.positional.size() == 3;
     if (!info && !render) {
