@@ -6,7 +6,7 @@
 # VST2.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 seed=20261214
 
 for format in vst2 aax; do

@@ -21,4 +21,9 @@ echo "== tsan"; TSAN_OPTIONS=halt_on_error=1 run_suite tsan -DBRENVALE_SANITIZE=
 # checked against the Linux render.
 echo "== vst2 asan+ubsan"; ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite vst2-asan -DBRENVALE_FORMAT=vst2 -DBRENVALE_SANITIZE=address
+# The AAX binary: the wrapper, the description and Brenvale.so's AAX build under the sanitizers,
+# then the VST2 and AAX builds compared render for render under one modulation seed.
+echo "== aax asan+ubsan"; ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  run_suite aax-asan -DBRENVALE_FORMAT=aax -DBRENVALE_SANITIZE=address
+echo "== cross-format"; bash "$root/tools/cross-format-check.sh"
 echo "== windows"; bash "$root/tools/build-windows.sh"
