@@ -8,8 +8,8 @@ jobs=$(nproc)
 run_suite() {  # name, extra cmake args...
   local dir="$root/build/$1"; shift
   cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs")
+  cmake --build "$dir" -j "$jobs" ${targets:+--target $targets}
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" ${tests:+-R "$tests"})
 }
 
 echo "== release"; run_suite release -DCMAKE_BUILD_TYPE=Release
@@ -21,9 +21,11 @@ echo "== tsan"; TSAN_OPTIONS=halt_on_error=1 run_suite tsan -DBRENVALE_SANITIZE=
 # checked against the Linux render.
 echo "== vst2 asan+ubsan"; ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite vst2-asan -DBRENVALE_FORMAT=vst2 -DBRENVALE_SANITIZE=address
-# The AAX binary: the wrapper, the description and Brenvale.so's AAX build under the sanitizers,
-# then the VST2 and AAX builds compared render for render under one modulation seed.
+# The AAX binary: the wrapper, the description, instance creation and Brenvale.so's AAX build
+# under the sanitizers (only those tests: the rest does not depend on the format base), then the
+# VST2 and AAX builds compared render for render under one modulation seed.
 echo "== aax asan+ubsan"; ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite aax-asan -DBRENVALE_FORMAT=aax -DBRENVALE_SANITIZE=address
+  targets="aax_description_tests aax_wrapper_tests aax_binary_tests vst2_makeplug_tests" \
+  tests="^(AAX|MakePlug)" run_suite aax-asan -DBRENVALE_FORMAT=aax -DBRENVALE_SANITIZE=address
 echo "== cross-format"; bash "$root/tools/cross-format-check.sh"
 echo "== windows"; bash "$root/tools/build-windows.sh"

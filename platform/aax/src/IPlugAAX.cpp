@@ -49,9 +49,13 @@ AAX_Result IPlugAAX::Initialize(AAX_IController* controller) {
 }
 
 AAX_Result IPlugAAX::Uninitialize() {
-    CloseWindow();
     mController.store(nullptr);
-    return AAX_SUCCESS;
+    try {
+        CloseWindow();
+        return AAX_SUCCESS;
+    } catch (...) {
+        return AAX_ERROR_UNKNOWN_EXCEPTION;
+    }
 }
 
 // Parameters.

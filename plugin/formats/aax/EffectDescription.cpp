@@ -47,6 +47,7 @@ void* CreateEffectGUI() {
 }
 
 AAX_Result DescribeEffect(AAX_ICollection* collection, const char* nameText) {
+    if (!collection) return AAX_ERROR_NULL_OBJECT;
     AAX_IEffectDescriptor* effect = collection->NewDescriptor();
     if (!effect) return AAX_ERROR_NULL_OBJECT;
     AAX_Result err = AAX_SUCCESS;

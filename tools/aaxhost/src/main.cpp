@@ -12,6 +12,7 @@
 #include "aaxhost/Registration.h"
 #include "aaxhost/Render.h"
 #include "vst2host/AudioFile.h"
+#include "vst2host/CommandLine.h"
 #include "vst2host/PluginLibrary.h"
 
 namespace {
@@ -29,29 +30,6 @@ const char* kUsage =
     "      --save-state FILE    write the chunk after rendering\n"
     "  aaxhost same A.wav B.wav\n"
     "      succeeds when both hold the same rate, channels and samples, bit for bit\n";
-
-struct Args {
-    std::vector<std::string> positional;
-    std::vector<std::pair<std::string, std::string>> options;
-
-    Args(int argc, char** argv) {
-        for (int i = 2; i < argc; ++i) {
-            const std::string a = argv[i];
-            if (a.rfind("--", 0) == 0) {
-                if (i + 1 >= argc) throw std::runtime_error("missing value for " + a);
-                options.emplace_back(a, argv[++i]);
-            } else {
-                positional.push_back(a);
-            }
-        }
-    }
-    std::string Get(const std::string& name, const std::string& fallback = "") const {
-        std::string v = fallback;
-        for (const auto& o : options)
-            if (o.first == name) v = o.second;
-        return v;
-    }
-};
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -116,26 +94,14 @@ void PrintInstance(const aaxhost::RecordingEffect& effect, std::ostream& out) {
         << " bytes\n";
 }
 
-aaxhost::RenderOptions RenderOptionsFrom(const Args& args) {
+aaxhost::RenderOptions RenderOptionsFrom(const vst2host::CommandLine& args) {
     aaxhost::RenderOptions o;
     o.sampleRate = std::stod(args.Get("--rate", "0"));
     o.blockSize = std::stoi(args.Get("--block", "512"));
     o.tailSeconds = std::stod(args.Get("--tail", "0"));
     const std::string state = args.Get("--state");
     if (!state.empty()) o.state = ReadFile(state);
-    for (const auto& opt : args.options) {
-        if (opt.first != "--param") continue;
-        const size_t eq = opt.second.rfind('=');
-        if (eq == std::string::npos) throw std::runtime_error("--param takes I=V");
-        vst2host::ParamSetting p;
-        const std::string key = opt.second.substr(0, eq);
-        p.value = std::stof(opt.second.substr(eq + 1));
-        if (!key.empty() && key.find_first_not_of("0123456789") == std::string::npos)
-            p.index = std::stoi(key);
-        else
-            p.name = key;
-        o.params.push_back(p);
-    }
+    o.params = args.Params();
     return o;
 }
 
@@ -163,7 +129,7 @@ int Run(int argc, char** argv) {
         return 2;
     }
     const std::string command = argv[1];
-    const Args args(argc, argv);
+    const vst2host::CommandLine args(argc, argv);
     if (command == "same" && args.positional.size() == 2) return Same(args.positional[0], args.positional[1]);
     const bool info = command == "info" && args.positional.size() == 1;
     const bool render = command == "render" && args.positional.size() == 3;

@@ -44,6 +44,7 @@ enum AAX_EProperty : int32_t {
     AAX_eProperty_CanBypass = 60,
     AAX_eProperty_VariantMarker = 300,  // set to 1 on every variant the framework describes
     AAX_eProperty_UsesTransport = 306,
+    // Numbers of our own: no product here describes hybrid processing.
     AAX_eProperty_HybridInputStemFormat = 400,
     AAX_eProperty_HybridOutputStemFormat = 401,
 };

@@ -2,7 +2,7 @@
 #include "aax/AAX.h"
 
 // The host's side of one instance, handed to it at initialisation. Calls may come from any
-// host thread, never from the render call.
+// thread; SetSignalLatency also from the render call, when a reset there changes the latency.
 class AAX_IController {
 public:
     virtual ~AAX_IController() = default;
