@@ -243,6 +243,9 @@ TEST_F(AAXWrapper, EditorProcedureMakesAnEditorForOurInstancesOnly) {
     EXPECT_EQ(gui->GetViewSize(&width, &height), AAX_SUCCESS);
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
+    int parent = 0;  // no web view here: the editor refuses rather than show an empty frame
+    EXPECT_EQ(gui->SetViewContainer(&parent), AAX_ERROR_UNIMPLEMENTED);
+    EXPECT_FALSE(Plug(*instance).IsWindowOpen());
     EXPECT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
     EXPECT_EQ(gui->TimerWakeup(), AAX_SUCCESS);
 }

@@ -15,8 +15,12 @@ AAX_Result AAX_CEffectGUI_IPLUG::SetViewContainer(void* nativeParent) {
     if (!mPlug) return AAX_ERROR_NULL_OBJECT;
     try {
         if (mOpen) mPlug->CloseWindow();
-        mOpen = nativeParent && mPlug->OpenWindow(nativeParent);
-        return nativeParent && !mOpen ? AAX_ERROR_UNIMPLEMENTED : AAX_SUCCESS;
+        mOpen = false;
+        if (!nativeParent) return AAX_SUCCESS;
+        // Without a web view on this platform the editor would be an empty frame: say so.
+        mOpen = mPlug->OpenWindow(nativeParent) && mPlug->HasWebView();
+        if (!mOpen) mPlug->CloseWindow();
+        return mOpen ? AAX_SUCCESS : AAX_ERROR_UNIMPLEMENTED;
     } catch (...) {
         mOpen = false;
         return AAX_ERROR_UNKNOWN_EXCEPTION;
