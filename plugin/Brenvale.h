@@ -51,7 +51,7 @@ public:
     int cachedSampleRate = 0;
     int overSamplingRatio = 1;
     // Set from any thread by the mapping; tested and cleared by the audio thread.
-    std::atomic<bool> resetPending{false};
+    std::atomic<bool> resetPending{kResetPendingAtConstruction};
     std::array<std::vector<double>, 2> dryBuffers;
     std::vector<std::string> userPresets;
     std::mutex fileMutex;  // held only while a user preset file or preferences.json is written

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows VST2 plug-in (Brenvale.dll) and the Windows test host with MinGW-w64,
-# then (unless --no-wine) renders a short file through the DLL with the Windows host under wine
-# and checks it against the Linux render of the same input and settings. The reverb's random
-# modulation differs per run, so levels and tail length are compared, not samples. Then, for a
-# Windows user whose name holds a letter outside ASCII, the settings folder must be created and a
-# user preset named with letters outside ASCII saved, listed and loaded, and preferences.json written.
+# Cross-builds the Windows VST2 plug-in (Brenvale.dll), the AAX plug-in's code (Brenvale.aaxplugin)
+# and the Windows test hosts with MinGW-w64, then (unless --no-wine) renders a short file through
+# each with its Windows host under wine and checks it against the Linux render of the same input
+# and settings. The reverb's random modulation differs per run, so levels and tail length are
+# compared, not samples. Then, for a Windows user whose name holds a letter outside ASCII, the
+# settings folder must be created and a user preset named with letters outside ASCII saved, listed
+# and loaded, and preferences.json written.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${BRENVALE_JOBS:-$(nproc)}
@@ -27,15 +28,32 @@ exports=$(x86_64-w64-mingw32-objdump -p "$dll" |
 [ "$exports" = "VSTPluginMain main" ] || { echo "unexpected DLL exports: $exports" >&2; exit 1; }
 # The version resource: numeric file and product version 0.0.1.0 (after the fixed-info signature
 # FEEF04BD and the structure version come file MS, file LS, product MS, product LS), and its texts.
-fixed=$(od -An -v -tx1 "$dll" | tr -s " \n" "  " | grep -o 'bd 04 ef fe .. .. .. .. \(.. \)\{16\}' | cut -d' ' -f9-24)
-[ "$fixed" = "00 00 00 00 00 00 01 00 00 00 00 00 00 00 01 00" ] ||
-  { echo "unexpected version numbers: $fixed" >&2; exit 1; }
-texts=$(strings -el "$dll" | tr "\n" " ")
-for t in "CompanyName Tallmor" "FileDescription Brenvale" "FileVersion 0.0.1" "InternalName Brenvale" \
-         "ProductName Brenvale" "ProductVersion 0.0.1"; do
-  [[ "$texts" == *"$t"* ]] || { echo "version resource lacks: $t" >&2; exit 1; }
-done
+check_version_resource() {  # binary, original file name
+  local fixed texts t
+  fixed=$(od -An -v -tx1 "$1" | tr -s " \n" "  " | grep -o 'bd 04 ef fe .. .. .. .. \(.. \)\{16\}' | cut -d' ' -f9-24)
+  [ "$fixed" = "00 00 00 00 00 00 01 00 00 00 00 00 00 00 01 00" ] ||
+    { echo "unexpected version numbers in $1: $fixed" >&2; exit 1; }
+  texts=$(strings -el "$1" | tr "\n" " ")
+  for t in "CompanyName Tallmor" "FileDescription Brenvale" "FileVersion 0.0.1" "InternalName Brenvale" \
+           "OriginalFilename $2" "ProductName Brenvale" "ProductVersion 0.0.1"; do
+    [[ "$texts" == *"$t"* ]] || { echo "version resource of $1 lacks: $t" >&2; exit 1; }
+  done
+}
+check_version_resource "$dll" Brenvale.dll
 echo "exports and version resource checked"
+
+aaxwin="$root/build/aax-win"
+cmake -S "$root" -B "$aaxwin" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DBRENVALE_FORMAT=aax >/dev/null
+cmake --build "$aaxwin" -j "$jobs" --target Brenvale_aax aaxhost
+aaxplugin="$aaxwin/plugin/formats/aax/Brenvale.aaxplugin"
+aaxwinhost="$aaxwin/tools/aaxhost/aaxhost.exe"
+echo "built $aaxplugin"
+exports=$(x86_64-w64-mingw32-objdump -p "$aaxplugin" |
+  sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk '/\[ *[0-9]+\]/ {print $NF}' | LC_ALL=C sort | xargs)
+[ "$exports" = "ACFRegisterPlugin" ] || { echo "unexpected AAX exports: $exports" >&2; exit 1; }
+check_version_resource "$aaxplugin" Brenvale.aaxplugin
+echo "AAX exports and version resource checked"
 ((run_wine)) || exit 0
 
 lin="$root/build/vst2"
@@ -74,8 +92,22 @@ for precision in float double; do
   "$host" compare "$work/lin-$precision.wav" "$work/win-$precision.wav" --level-db 3 \
     --tail-seconds 0.5
 done
+
+# The AAX binary: the same description and instance under wine, and a render of equal levels.
+aaxlin="$root/build/aax"
+cmake -S "$root" -B "$aaxlin" -DCMAKE_BUILD_TYPE=Release -DBRENVALE_FORMAT=aax >/dev/null
+cmake --build "$aaxlin" -j "$jobs" --target Brenvale_aax aaxhost
+wine "$aaxwinhost" info "$aaxplugin" >"$work/aax-info-win.txt" 2>>"$work/wine-stderr.txt"
+"$aaxlin/tools/aaxhost/aaxhost" info "$aaxlin/plugin/formats/aax/Brenvale.so" >"$work/aax-info-lin.txt"
+diff --strip-trailing-cr "$work/aax-info-lin.txt" "$work/aax-info-win.txt"
+echo "AAX description and instance: the same under wine"
+aaxsettings=(--param "Dry / Wet=0.6" --param "Oversampling=0.34" --block 256 --tail 4)
+wine "$aaxwinhost" render "$aaxplugin" "$dry" "$work/aax-win.wav" "${aaxsettings[@]}" 2>>"$work/wine-stderr.txt"
+"$aaxlin/tools/aaxhost/aaxhost" render "$aaxlin/plugin/formats/aax/Brenvale.so" "$dry" "$work/aax-lin.wav" \
+  "${aaxsettings[@]}"
+"$host" compare "$work/aax-lin.wav" "$work/aax-win.wav" --level-db 3 --tail-seconds 0.5
 wineserver -k
-echo "windows render matches the linux render"
+echo "windows renders match the linux renders"
 # Constructing an instance created the settings folder under the local application data.
 folder=$(find "$WINEPREFIX/drive_c/users" -maxdepth 4 -type d -path '*/AppData/Local/Brenvale')
 [ -n "$folder" ] || { echo "no settings folder in the wine user's local app data" >&2; exit 1; }

@@ -8,8 +8,8 @@ jobs=${BRENVALE_JOBS:-$(nproc)}
 run_suite() {  # name, extra cmake args...
   local dir="$root/build/$1"; shift
   cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs")
+  cmake --build "$dir" -j "$jobs" ${targets:+--target $targets}
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" ${tests:+-R "$tests"})
 }
 
 # Every suite includes the editor's tests under a private Xvfb server (WebView.UnderXvfb, and with
@@ -30,4 +30,11 @@ BRENVALE_EDITOR_BRIDGE="$root/build/vst2-asan/tools/editor-bridge/editor_bridge"
   BRENVALE_SCREENSHOT_DIR="$root/build/vst2-asan/editor-screenshots" \
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   node --test "$root"/tests/browser/*.test.mjs
+# The AAX binary: the wrapper, the description, instance creation and Brenvale.so's AAX build
+# under the sanitizers (only those tests: the rest does not depend on the format base), then the
+# VST2 and AAX builds compared render for render under one modulation seed.
+echo "== aax asan+ubsan"; ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  targets="aax_description_tests aax_wrapper_tests aax_binary_tests vst2_makeplug_tests" \
+  tests="^(AAX|MakePlug)" run_suite aax-asan -DBRENVALE_FORMAT=aax -DBRENVALE_SANITIZE=address
+echo "== cross-format"; bash "$root/tools/cross-format-check.sh"
 echo "== windows"; bash "$root/tools/build-windows.sh"

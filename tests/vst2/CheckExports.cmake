@@ -1,4 +1,8 @@
-# Fails unless the shared library defines exactly the dynamic symbols VSTPluginMain and main.
+# Fails unless the shared library defines exactly the dynamic symbols EXPECTED (a sorted list;
+# VSTPluginMain and main unless given).
+if(NOT DEFINED EXPECTED)
+  set(EXPECTED "VSTPluginMain;main")
+endif()
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
@@ -10,7 +14,7 @@ foreach(line ${lines})
   list(APPEND names ${name})
 endforeach()
 list(SORT names)
-if(NOT names STREQUAL "VSTPluginMain;main")
+if(NOT names STREQUAL EXPECTED)
   message(FATAL_ERROR "exported: ${names}")
 endif()
 message(STATUS "exports: ${names}")

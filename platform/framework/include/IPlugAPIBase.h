@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Config.h"
 #include "IPluginBase.h"
 
@@ -17,6 +19,9 @@ public:
     virtual void InformHostOfPresetChange() {}
     // The host's name for the track holding the plug-in; empty unless the format knows it.
     virtual const char* GetTrackName() const { return ""; }
+    // Whether a stored chunk holds the current values: read as one raw double per parameter from
+    // startPos, each equal in single precision to within 0.00001. A short chunk is not equal.
+    virtual bool CompareState(const uint8_t* data, int size, int startPos) const;
 
 private:
     Config mConfig;

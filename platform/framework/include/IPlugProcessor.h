@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     int MaxNChannels(ERoute direction) const { return mMaxChannels[direction]; }
     // The input-output pairs of the channel I/O text, e.g. {1,1},{2,2} for "1-1 2-2".
     const std::vector<std::pair<int, int>>& GetIOConfigs() const { return mIOConfigs; }
+    // The input-output pairs of a channel I/O text, in its order.
+    static std::vector<std::pair<int, int>> ParseChannelIOStr(const std::string& text);
     int GetLatency() const { return mLatency; }
     int GetTailSize() const { return mTailSize; }
 

@@ -12,6 +12,7 @@
 #include "vst2/Types.h"
 #include "vst2host/Analysis.h"
 #include "vst2host/AudioFile.h"
+#include "vst2host/CommandLine.h"
 #if defined(VST2HOST_EDITOR)
 #include "vst2host/EditorWindow.h"
 #endif
@@ -48,39 +49,13 @@ const char* kUsage =
     "  vst2host analyze FILE.wav\n"
     "  vst2host compare A.wav B.wav [--level-db X] [--tail-seconds Y]\n";
 
-struct Args {
-    std::vector<std::string> positional;
-    std::vector<std::pair<std::string, std::string>> options;
-    bool bank = false;
-
-    Args(int argc, char** argv) {
-        for (int i = 2; i < argc; ++i) {
-            std::string a = argv[i];
-            if (a == "--bank") {
-                bank = true;
-            } else if (a.rfind("--", 0) == 0) {
-                if (i + 1 >= argc) throw std::runtime_error("missing value for " + a);
-                options.emplace_back(a, argv[++i]);
-            } else {
-                positional.push_back(a);
-            }
-        }
-    }
-    std::string Get(const std::string& name, const std::string& fallback = "") const {
-        std::string v = fallback;
-        for (const auto& o : options)
-            if (o.first == name) v = o.second;
-        return v;
-    }
-};
-
 void WriteFile(const std::string& path, const void* data, size_t size) {
     std::ofstream out(path, std::ios::binary);
     out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-vst2host::RenderOptions RenderOptionsFrom(const Args& args) {
+vst2host::RenderOptions RenderOptionsFrom(const vst2host::CommandLine& args) {
     vst2host::RenderOptions o;
     o.program = std::stoi(args.Get("--program", "-1"));
     o.sampleRate = std::stod(args.Get("--rate", "0"));
@@ -91,20 +66,8 @@ vst2host::RenderOptions RenderOptionsFrom(const Args& args) {
     o.doublePrecision = precision == "double";
     o.tailSeconds = std::stod(args.Get("--tail", "0"));
     o.chunkFile = args.Get("--state");
-    o.chunkIsBank = args.bank;
-    for (const auto& opt : args.options) {
-        if (opt.first != "--param") continue;
-        const size_t eq = opt.second.rfind('=');
-        if (eq == std::string::npos) throw std::runtime_error("--param takes I=V");
-        vst2host::ParamSetting p;
-        const std::string key = opt.second.substr(0, eq);
-        p.value = std::stof(opt.second.substr(eq + 1));
-        if (!key.empty() && key.find_first_not_of("0123456789") == std::string::npos)
-            p.index = std::stoi(key);
-        else
-            p.name = key;
-        o.params.push_back(p);
-    }
+    o.chunkIsBank = args.Has("--bank");
+    o.params = args.Params();
     return o;
 }
 
@@ -158,7 +121,7 @@ int Run(int argc, char** argv) {
         return 2;
     }
     const std::string command = argv[1];
-    const Args args(argc, argv);
+    const vst2host::CommandLine args(argc, argv, {"--bank"});
     if (command == "analyze" && args.positional.size() == 1) {
         vst2host::PrintLevels(vst2host::Measure(vst2host::ReadWav(args.positional[0])), std::cout);
         return 0;
@@ -207,7 +170,7 @@ int Run(int argc, char** argv) {
             const std::string saveState = args.Get("--save-state");
             if (!saveState.empty()) {
                 void* data = nullptr;
-                const intptr_t size = host.Dispatch(vst2::effGetChunk, args.bank ? 0 : 1, 0, &data);
+                const intptr_t size = host.Dispatch(vst2::effGetChunk, args.Has("--bank") ? 0 : 1, 0, &data);
                 if (size <= 0 || !data) throw std::runtime_error("the plug-in gave no state");
                 WriteFile(saveState, data, static_cast<size_t>(size));
             }
