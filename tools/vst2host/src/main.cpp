@@ -72,7 +72,7 @@ vst2host::RenderOptions RenderOptionsFrom(const vst2host::CommandLine& args) {
 }
 
 #if defined(VST2HOST_EDITOR)
-int RunEditor(vst2host::HostInstance& host, const Args& args) {
+int RunEditor(vst2host::HostInstance& host, const vst2host::CommandLine& args) {
     vst2::ERect* rect = nullptr;
     if (host.Dispatch(vst2::effEditGetRect, 0, 0, &rect) == 0 || !rect)
         throw std::runtime_error("the plug-in gives no editor size");
