@@ -52,6 +52,21 @@ inline void Reap(const std::vector<Process>& processes, std::chrono::millisecond
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+// Waits until no child is left, reaping on the way every process not named `owned`: web engine
+// processes orphaned by a killed editor are adopted here and take a moment to notice. A process
+// named `owned` is the code under test's to reap, so it is never reaped here. False on timeout.
+inline bool Settle(const std::string& owned, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto children = Children();
+        if (children.empty()) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        for (const Process& p : children)
+            if (p.name != owned) waitpid(p.pid, nullptr, WNOHANG);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 inline int OpenDescriptors() {
     int n = 0;
     DIR* fds = opendir("/proc/self/fd");

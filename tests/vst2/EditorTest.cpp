@@ -48,7 +48,7 @@ protected:
         census::BecomeSubreaper();
     }
     void TearDown() override {
-        EXPECT_TRUE(census::Children().empty()) << "a process was left behind";
+        EXPECT_TRUE(census::Settle(kEditorName, 15s)) << "a process was left behind";
         TempSettings::TearDown();
     }
 

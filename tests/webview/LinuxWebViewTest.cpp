@@ -18,6 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr const char* kEditorName = "Brenvale-editor";
+
 constexpr const char* kPage = R"(<!DOCTYPE html><html><head><script>
 IPlugSendMsg({msg: "first script", sendExists: true});
 function Echo(x) { IPlugSendMsg({msg: "echo", value: x}); }
@@ -73,7 +75,9 @@ public:
 class LinuxWebViewTest : public testing::Test {
 protected:
     void SetUp() override { census::BecomeSubreaper(); }
-    void TearDown() override { EXPECT_TRUE(census::Children().empty()) << "a process was left behind"; }
+    void TearDown() override {
+        EXPECT_TRUE(census::Settle(kEditorName, 15s)) << "a process was left behind";
+    }
     vst2host::EditorWindow window{800, 600};
 };
 
