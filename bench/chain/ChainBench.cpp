@@ -56,3 +56,37 @@ BENCHMARK(BM_ProcessBlock)
     ->ArgNames({"rate", "oversampling"})
     ->ArgsProduct({{44100, 48000, 96000}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMicrosecond);
+
+// The reset that a block runs after an Oversampling change (a preset recall or state restore
+// passes Oversampling through the mapping too), from "None" to the given choice. Arguments:
+// host rate, Oversampling.
+static void BM_ResetOnOversamplingChange(benchmark::State& state) {
+    UseScratchSettingsFolder();
+    const double rate = double(state.range(0));
+    const int choice = int(state.range(1));
+    constexpr int kFrames = 1024;
+    auto plug = std::make_unique<Brenvale>(InstanceInfo());
+    plug->SetSampleRate(rate);
+    plug->SetBlockSize(kFrames);
+    plug->SetChannelsConnected(kInput, 2);
+    plug->SetChannelsConnected(kOutput, 2);
+    plug->OnParamReset(kReset);
+    plug->OnReset();
+    auto setOversampling = [&](int value) {
+        plug->GetParam(kOversampling)->Set(double(value));
+        plug->OnParamChange(kOversampling, kHost, 0);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        setOversampling(0);
+        plug->OnReset();
+        setOversampling(choice);
+        state.ResumeTiming();
+        plug->OnReset();
+    }
+    state.SetLabel(kOversamplingNames[choice]);
+}
+BENCHMARK(BM_ResetOnOversamplingChange)
+    ->ArgNames({"rate", "oversampling"})
+    ->ArgsProduct({{48000}, {1, 2}})
+    ->Unit(benchmark::kMicrosecond);

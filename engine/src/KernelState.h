@@ -55,6 +55,8 @@ struct KernelState {
     int chans, lines;
     double gain, diffusion, twoOverN, divisor, lengthScale;
     double quantStep, quantDeadZone;  // 2^bits and 1 / (sqrt(1.5) 2^bits)
+    double quantInverse;              // 2^-bits
+    bool quantInverseExact;           // 2^-bits is a normal number
     const double* base;   // per line: i * spacing + 28
     const double* depth;  // per line: base * 0.01
 };

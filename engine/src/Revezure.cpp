@@ -210,6 +210,8 @@ void Revezure::Process(double** io, int numFrames) {
     k.lengthScale = lineLength / 1000.0;
     k.quantStep = std::ldexp(1.0, bits);
     k.quantDeadZone = 1.0 / (kQuantiserFactor * k.quantStep);
+    k.quantInverse = 1.0 / k.quantStep;
+    k.quantInverseExact = bits > -1000 && bits < 1000;
     k.base = base;
     k.depth = depth;
 

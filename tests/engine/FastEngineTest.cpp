@@ -232,3 +232,20 @@ TEST(FastEngine, ProcessAndSettersDoNotAllocate) {
     }
     EXPECT_EQ(counter.Count(), 0u);
 }
+
+// At low engine rates the shortest delay bounds how many frames run between writes; below about
+// 150 Hz a read can reach the frame's own write.
+TEST(FastEngine, LowRatesWhereTheShortestDelayIsAFewSamplesMatch) {
+    for (auto [path, name] : kPaths) {
+        if (!Revezure::Supports(path)) continue;
+        for (int rate : {100, 150, 1000, 2000}) {
+            EnginePair p(path, rate, 2);
+            std::mt19937 rng(rate);
+            Block b(2, 300);
+            for (int k = 0; k < 8; ++k) {
+                FillInput(b, 2, 300, rng);
+                ASSERT_EQ(p.Process(b, 300), -1) << name << " at " << rate << " Hz";
+            }
+        }
+    }
+}

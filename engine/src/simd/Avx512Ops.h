@@ -42,7 +42,14 @@ struct Avx512Ops {
     static I Trunc(D a) { return _mm512_cvttpd_epi32(a); }
     static D ToDouble(I a) { return _mm512_cvtepi32_pd(a); }
     static D Gather(const double* base, I idx) { return _mm512_i32gather_pd(idx, base, 8); }
-    static void Scatter(double* base, I idx, D v) { _mm512_i32scatter_pd(base, idx, v, 8); }
+    // Plain stores: a scatter is microcoded, and slower on some processors.
+    static void Scatter(double* base, I idx, D v) {
+        alignas(32) std::int32_t i[8];
+        alignas(64) double x[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(i), idx);
+        _mm512_store_pd(x, v);
+        for (int l = 0; l < 8; ++l) base[i[l]] = x[l];
+    }
 
     static U LoadU(const std::uint64_t* p) { return _mm512_loadu_si512(p); }
     static void StoreU(std::uint64_t* p, U v) { _mm512_storeu_si512(p, v); }

@@ -4,6 +4,7 @@
 // set (ProcessLines*.cpp). Each operation is the reference engine's, in the same order, so that
 // the results are the same bits: keep floating-point contraction off for these files.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -13,23 +14,20 @@
 namespace TallmorDSPLib {
 namespace {
 
+// Everything is inlined into ProcessLines, whose state copy no store can reach.
+#define BRENVALE_INLINE inline __attribute__((always_inline))
+
 constexpr int kLanes = 16;  // lines, the stride of the per-line arrays
 constexpr double kAntiDenormal = 1e-23;
 
-// floor without a library call: exact for every double.
-inline double Floor(double x) {
-    if (!(std::fabs(x) < 4503599627370496.0)) return x;  // whole already (2^52 and up), or not finite
-    const double t = static_cast<double>(static_cast<long long>(x));
-    if (t == x) return x;  // keeps -0.0
-    return t > x ? t - 1.0 : t;
-}
-
-inline double Quantise(double x, const KernelState& k) {
+BRENVALE_INLINE double Quantise(double x, const KernelState& k) {
     if (std::fabs(x) < k.quantDeadZone) x = 0.0;
-    return Floor(x * k.quantStep) / k.quantStep;
+    const double steps = std::floor(x * k.quantStep);
+    // Dividing by a power of two is multiplying by its inverse, when that is a normal number.
+    return k.quantInverseExact ? steps * k.quantInverse : steps / k.quantStep;
 }
 
-inline double OnePoleStep(KernelOnePole& f, double x) {
+BRENVALE_INLINE double OnePoleStep(KernelOnePole& f, double x) {
     x += kAntiDenormal;
     const double y = f.a0 * x + f.a1 * f.x1 + f.b1 * f.y1;
     f.x1 = x;
@@ -38,7 +36,7 @@ inline double OnePoleStep(KernelOnePole& f, double x) {
 }
 
 // The converter low-pass: biquad sections in Direct Form II.
-inline double Resample(const KernelState& k, double x) {
+BRENVALE_INLINE double Resample(const KernelState& k, double x) {
     for (int s = 0; s < k.resampleStages; ++s) {
         const KernelBiquad& c = k.resampleCoefs[s];
         double* v = k.resampleHistory + 2 * s;
@@ -52,13 +50,13 @@ inline double Resample(const KernelState& k, double x) {
 
 // Write then read of the predelay line: a ring of predelayLength samples read through a
 // first-order all-pass fractional delay.
-inline double Predelay(KernelState& k, double v) {
+BRENVALE_INLINE double Predelay(KernelState& k, double v) {
     const int length = k.predelayLength;
     int& w = *k.predelayWritePos;
     k.predelay[w] = v;
     w = w < length - 1 ? w + 1 : 0;
     const double d = k.predelaySamples;
-    const int kk = static_cast<int>(Floor(d));
+    const int kk = static_cast<int>(std::floor(d));
     int i = w - kk;
     if (i < 0) i += length;
     const int iPrev = i > 0 ? i - 1 : length - 1;
@@ -69,10 +67,17 @@ inline double Predelay(KernelState& k, double v) {
     return y;
 }
 
-// One group of V::W lines from line `first` on, one sample: modulator, jitter, write, read,
-// feedback filters and all-passes; leaves each line's output in lineOut.
+// The lines run in stretches of frames. A line reads no sample younger than its shortest delay,
+// so within a stretch shorter than that the reads need none of the stretch's writes: first every
+// line's read, filters and all-passes for all frames of the stretch (frames overlap in the
+// processor; the lines of a frame run side by side in vectors), then frame by frame the feedback
+// sum, the writes and the output, in the reference's order.
+constexpr int kMaxStretch = 32;
+
+// One group of V::W lines from line `first` on, frame j of the stretch: modulator, jitter, read
+// and feedback filters; what goes into the all-passes is left in row.
 template <class V>
-inline void LineGroup(KernelState& k, int first, double feedback, double x) {
+BRENVALE_INLINE void ReadGroup(KernelState& k, int first, int j, double* row) {
     using D = typename V::D;
     using I = typename V::I;
     const D one = V::Set(1.0), zero = V::Set(0.0);
@@ -92,15 +97,10 @@ inline void LineGroup(KernelState& k, int first, double feedback, double x) {
     const D delayValue = V::Add(V::Mul(V::Add(jitter, phase), V::Load(k.depth + first)), V::Load(k.base + first));
     const D delay = V::Mul(V::Set(k.lengthScale), delayValue);
 
-    D u = V::Add(V::Sub(V::Set(feedback), V::Load(k.lineOut + first)), V::Set(x));
-    u = V::Max(V::Min(u, one), V::Set(-1.0));
+    // The write position after frame j's write.
     const I mask = V::SetI(k.ringMask);
     const I offset = V::LoadI(k.lineOffset + first);
-    I w = V::LoadI(k.writePos + first);
-    V::Scatter(k.rings, V::AddI(offset, w), u);
-    w = V::AndI(V::AddI(w, V::SetI(1)), mask);
-    V::StoreI(k.writePos + first, w);
-
+    const I w = V::AndI(V::AddI(V::LoadI(k.writePos + first), V::SetI(j + 1)), mask);
     const I whole = V::Trunc(delay);  // delays are positive: truncation is floor
     const I i = V::AndI(V::SubI(w, whole), mask);
     const I iPrev = V::AndI(V::SubI(i, V::SetI(1)), mask);
@@ -128,110 +128,215 @@ inline void LineGroup(KernelState& k, int first, double feedback, double x) {
         V::Store(k.lpX1 + first, in);
         V::Store(k.lpY1 + first, y);
     }
-
-    // The all-pass sections: b2 = 1, a1 = b1 = d and a2 = b0 = c, so a1 v1 serves twice and
-    // b2 v2 is v2, with the same bits as the general Direct Form II section.
-    for (int s = 0; s < k.activeAllPasses; ++s) {
-        double* v1p = k.apV1 + s * kLanes + first;
-        double* v2p = k.apV2 + s * kLanes + first;
-        const D c = V::Set(k.apC[s]), d = V::Set(k.apD[s]);
-        const D v1 = V::Load(v1p), v2 = V::Load(v2p);
-        const D p = V::Mul(d, v1);
-        const D w0 = V::Sub(V::Sub(y, p), V::Mul(c, v2));
-        y = V::Add(V::Add(V::Mul(c, w0), p), v2);
-        V::Store(v2p, v1);
-        V::Store(v1p, w0);
-    }
-    V::Store(k.lineOut + first, y);
+    V::Store(row + first, y);
 }
 
-// The per-line state of one line, kept aside while a group runs over a line it must not touch.
+// The all-pass sections of G groups side by side, so that their chains overlap. b2 = 1,
+// a1 = b1 = d and a2 = b0 = c: a1 v1 serves twice and b2 v2 is v2, with the same bits as the
+// general Direct Form II section.
+template <class V, int G>
+BRENVALE_INLINE void AllPasses(KernelState& k, int first, double* row) {
+    using D = typename V::D;
+    D y[G];
+    for (int g = 0; g < G; ++g) y[g] = V::Load(row + first + g * V::W);
+    for (int s = 0; s < k.activeAllPasses; ++s) {
+        const D c = V::Set(k.apC[s]), d = V::Set(k.apD[s]);
+        double* v1p = k.apV1 + s * kLanes + first;
+        double* v2p = k.apV2 + s * kLanes + first;
+#pragma GCC unroll 8
+        for (int g = 0; g < G; ++g) {
+            const D v1 = V::Load(v1p + g * V::W), v2 = V::Load(v2p + g * V::W);
+            const D p = V::Mul(d, v1);
+            const D w0 = V::Sub(V::Sub(y[g], p), V::Mul(c, v2));
+            y[g] = V::Add(V::Add(V::Mul(c, w0), p), v2);
+            V::Store(v2p + g * V::W, v1);
+            V::Store(v1p + g * V::W, w0);
+        }
+    }
+    for (int g = 0; g < G; ++g) V::Store(row + first + g * V::W, y[g]);
+}
+
+// `groups` groups of V::W lines from line `first` on, frame j: reads group by group, then the
+// all-passes of all of them together.
+template <class V>
+BRENVALE_INLINE void ReadGroups(KernelState& k, int first, int groups, int j, double* row) {
+    for (int g = 0; g < groups; ++g) ReadGroup<V>(k, first + g * V::W, j, row);
+    switch (groups) {
+        case 0: break;
+        case 1: AllPasses<V, 1>(k, first, row); break;
+        case 2: AllPasses<V, 2>(k, first, row); break;
+        case 3: AllPasses<V, 3>(k, first, row); break;
+        case 4: AllPasses<V, 4>(k, first, row); break;
+        case 5: AllPasses<V, 5>(k, first, row); break;
+        case 6: AllPasses<V, 6>(k, first, row); break;
+        case 7: AllPasses<V, 7>(k, first, row); break;
+        default: AllPasses<V, 8>(k, first, row); break;
+    }
+}
+
+// The state a read changes on one line, kept aside while a pair runs over a line it must not
+// touch.
 struct LaneStash {
-    double lineOut, lfoPhase, lfoRate, interpState, hpX1, hpY1, lpX1, lpY1;
+    double lfoPhase, lfoRate, interpState, hpX1, hpY1, lpX1, lpY1;
     double apV1[10], apV2[10];
-    double ringSample;
-    std::int32_t writePos;
     std::uint64_t randomState;
 
     void Save(const KernelState& k, int line) {
-        lineOut = k.lineOut[line], lfoPhase = k.lfoPhase[line], lfoRate = k.lfoRate[line];
-        interpState = k.interpState[line];
+        lfoPhase = k.lfoPhase[line], lfoRate = k.lfoRate[line], interpState = k.interpState[line];
         hpX1 = k.hpX1[line], hpY1 = k.hpY1[line], lpX1 = k.lpX1[line], lpY1 = k.lpY1[line];
         for (int s = 0; s < k.activeAllPasses; ++s) {
             apV1[s] = k.apV1[s * kLanes + line];
             apV2[s] = k.apV2[s * kLanes + line];
         }
-        writePos = k.writePos[line];
-        ringSample = k.rings[k.lineOffset[line] + writePos];
         randomState = k.randomState[line];
     }
     void Restore(KernelState& k, int line) const {
-        k.lineOut[line] = lineOut, k.lfoPhase[line] = lfoPhase, k.lfoRate[line] = lfoRate;
-        k.interpState[line] = interpState;
+        k.lfoPhase[line] = lfoPhase, k.lfoRate[line] = lfoRate, k.interpState[line] = interpState;
         k.hpX1[line] = hpX1, k.hpY1[line] = hpY1, k.lpX1[line] = lpX1, k.lpY1[line] = lpY1;
         for (int s = 0; s < k.activeAllPasses; ++s) {
             k.apV1[s * kLanes + line] = apV1[s];
             k.apV2[s * kLanes + line] = apV2[s];
         }
-        k.writePos[line] = writePos;
-        k.rings[k.lineOffset[line] + writePos] = ringSample;
         k.randomState[line] = randomState;
     }
 };
 
-// The active lines: wide groups, then half-wide ones, then one two-line group whose second line
-// is inactive (odd line counts), which is kept as it was.
+// The reads of the active lines for frames [from, to) of the stretch, into rows of kLanes: wide
+// groups, then half-wide ones, then pairs, then one pair whose second line is inactive (odd line
+// counts), which is kept as it was.
 template <class V, class Half>
-inline void AllLines(KernelState& k, double feedback, double x) {
+BRENVALE_INLINE void ReadLines(KernelState& k, int from, int to, double* rows) {
     const int n = k.lines;
-    int i = 0;
-    for (; i + V::W <= n; i += V::W) LineGroup<V>(k, i, feedback, x);
-    for (; i + Half::W <= n; i += Half::W) LineGroup<Half>(k, i, feedback, x);
-    for (; i + Sse2Ops::W <= n; i += Sse2Ops::W) LineGroup<Sse2Ops>(k, i, feedback, x);
-    if (i < n) {
-        LaneStash stash{};
-        stash.Save(k, i + 1);
-        LineGroup<Sse2Ops>(k, i, feedback, x);
-        stash.Restore(k, i + 1);
+    const int wide = n / V::W;
+    const int halfFirst = wide * V::W;
+    const int half = (n - halfFirst) / Half::W;
+    const int pairFirst = halfFirst + half * Half::W;
+    const int pairs = (n - pairFirst) / Sse2Ops::W;
+    const int odd = pairFirst + pairs * Sse2Ops::W;
+    LaneStash stash{};
+    if (odd < n) stash.Save(k, odd + 1);
+    for (int j = from; j < to; ++j) {
+        double* row = rows + j * kLanes;
+        ReadGroups<V>(k, 0, wide, j, row);
+        ReadGroups<Half>(k, halfFirst, half, j, row);
+        ReadGroups<Sse2Ops>(k, pairFirst, pairs + (odd < n), j, row);
+    }
+    if (odd < n) stash.Restore(k, odd + 1);
+}
+
+// Frame j of the stretch: the feedback from the lines' previous outputs (prev), scaled in place
+// as the reference scales lineOut, into each line's write.
+template <class V>
+BRENVALE_INLINE void WriteLines(KernelState& k, int j, double* prev, double x) {
+    using D = typename V::D;
+    const int n = k.lines;
+    const int vectorLines = n / V::W * V::W;
+    const D gain = V::Set(k.gain);
+    for (int i = 0; i < vectorLines; i += V::W) V::Store(prev + i, V::Mul(V::Load(prev + i), gain));
+    for (int i = vectorLines; i < n; ++i) prev[i] = prev[i] * k.gain;
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) sum = sum + prev[i];
+    const double feedback = sum * k.twoOverN * k.diffusion;
+
+    const D fb = V::Set(feedback), in = V::Set(x), hi = V::Set(1.0), lo = V::Set(-1.0);
+    const auto mask = V::SetI(k.ringMask), step = V::SetI(j);
+    for (int i = 0; i < vectorLines; i += V::W) {
+        const D u = V::Max(V::Min(V::Add(V::Sub(fb, V::Load(prev + i)), in), hi), lo);
+        const auto at = V::AddI(V::LoadI(k.lineOffset + i), V::AndI(V::AddI(V::LoadI(k.writePos + i), step), mask));
+        V::Scatter(k.rings, at, u);
+    }
+    for (int i = vectorLines; i < n; ++i) {
+        double u = (feedback - prev[i]) + x;
+        if (u > 1.0) u = 1.0;
+        if (u < -1.0) u = -1.0;
+        k.rings[k.lineOffset[i] + ((k.writePos[i] + j) & k.ringMask)] = u;
+    }
+}
+
+// Frame j's output: each line's output added to its channel's dry sample, line by line.
+BRENVALE_INLINE void OutputFrame(const KernelState& k, const double* row, double* frame) {
+    if (k.chans == 2) {
+        for (int i = 0; i + 1 < k.lines; i += 2) {
+            frame[0] = frame[0] + row[i];
+            frame[1] = frame[1] + row[i + 1];
+        }
+        if (k.lines % 2) frame[0] = frame[0] + row[k.lines - 1];
+    } else {
+        for (int i = 0; i < k.lines; ++i) frame[0] = frame[0] + row[i];
     }
 }
 
 template <class V, class Half>
-void ProcessLines(KernelState& k, double** io, int numFrames) {
+void ProcessLines(KernelState& state, double** io, int numFrames) {
+    // A copy no store can reach: vector stores may alias anything, and would otherwise have
+    // every pointer and setting read again after them.
+    KernelState k = state;
+    // The input filters' and the predelay's state in locals for the same reason.
+    KernelOnePole inHighPass = *k.inHighPass, inLowPass = *k.inLowPass;
+    k.inHighPass = &inHighPass;
+    k.inLowPass = &inLowPass;
+    double resampleHistory[4] = {};
+    for (int i = 0; i < 2 * k.resampleStages; ++i) resampleHistory[i] = k.resampleHistory[i];
+    double* const resampleHistoryOut = k.resampleHistory;
+    k.resampleHistory = resampleHistory;
+    int predelayWritePos = *k.predelayWritePos;
+    double predelayInterp = *k.predelayInterp;
+    int* const predelayWritePosOut = k.predelayWritePos;
+    double* const predelayInterpOut = k.predelayInterp;
+    k.predelayWritePos = &predelayWritePos;
+    k.predelayInterp = &predelayInterp;
+    const double monoScale = 1.0 / k.chans;  // 1 or 0.5: the same bits as dividing
     const int chans = k.chans;
     const int n = k.lines;
-    for (int t = 0; t < numFrames; ++t) {
-        double frame[2];
-        for (int c = 0; c < chans; ++c) {
-            const double in = io[c][t];
-            // One NaN or infinity from a host would otherwise poison every filter for good.
-            frame[c] = std::isfinite(in) ? in : 0.0;
-        }
-        double m = 0.0;
-        for (int c = 0; c < chans; ++c) m += frame[c];
-        m /= chans;
-        m = Resample(k, m);
-        const double q = Quantise(m, k);
-        const double h = OnePoleStep(*k.inHighPass, q);
-        const double l = OnePoleStep(*k.inLowPass, h);
-        const double x = Predelay(k, l - 1e-6);
+    // No line reads back less than its base delay, the shortest being line 0's.
+    const int shortest = static_cast<int>(k.lengthScale * 28.0);
+    const int stretch = std::max(1, std::min(kMaxStretch, shortest - 1));
+    const bool readsAfterWrites = shortest < 2;  // only at rates no host has: frame by frame
+    alignas(64) double rows[(kMaxStretch + 1) * kLanes];  // row 0: the outputs before the stretch
+    double dry[kMaxStretch][2];
+    double x[kMaxStretch];
 
-        double sum = 0.0;
-        for (int i = 0; i < n; ++i) {
-            k.lineOut[i] = k.lineOut[i] * k.gain;
-            sum = sum + k.lineOut[i];
+    for (int start = 0; start < numFrames; start += stretch) {
+        const int len = std::min(stretch, numFrames - start);
+        for (int j = 0; j < len; ++j) {
+            const int t = start + j;
+            for (int c = 0; c < chans; ++c) {
+                const double in = io[c][t];
+                // One NaN or infinity from a host would otherwise poison every filter for good.
+                dry[j][c] = std::isfinite(in) ? in : 0.0;
+            }
+            double m = 0.0;
+            for (int c = 0; c < chans; ++c) m += dry[j][c];
+            m *= monoScale;
+            m = Resample(k, m);
+            const double q = Quantise(m, k);
+            const double h = OnePoleStep(*k.inHighPass, q);
+            const double l = OnePoleStep(*k.inLowPass, h);
+            x[j] = Predelay(k, l - 1e-6);
         }
-        const double feedback = sum * k.twoOverN * k.diffusion;
-        AllLines<V, Half>(k, feedback, x);
-
-        int c = 0;
-        for (int i = 0; i < n; ++i) {
-            if (c >= chans) c = 0;
-            frame[c] = frame[c] + k.lineOut[i];
-            c = c + 1;
+        for (int i = 0; i < n; ++i) rows[i] = k.lineOut[i];
+        if (readsAfterWrites) {
+            WriteLines<V>(k, 0, rows, x[0]);
+            ReadLines<V, Half>(k, 0, 1, rows + kLanes);
+        } else {
+            ReadLines<V, Half>(k, 0, len, rows + kLanes);
         }
-        for (int ch = 0; ch < chans; ++ch) io[ch][t] = Quantise(frame[ch] / k.divisor, k);
+        for (int j = 0; j < len; ++j) {
+            // Frame j's outputs (row j + 1) are taken before frame j + 1's write scales them.
+            if (!readsAfterWrites) WriteLines<V>(k, j, rows + j * kLanes, x[j]);
+            OutputFrame(k, rows + (j + 1) * kLanes, dry[j]);
+            for (int c = 0; c < chans; ++c) io[c][start + j] = Quantise(dry[j][c] / k.divisor, k);
+        }
+        for (int i = 0; i < n; ++i) {
+            k.lineOut[i] = rows[len * kLanes + i];
+            k.writePos[i] = (k.writePos[i] + len) & k.ringMask;
+        }
     }
+    *state.inHighPass = inHighPass;
+    *state.inLowPass = inLowPass;
+    for (int i = 0; i < 2 * k.resampleStages; ++i) resampleHistoryOut[i] = resampleHistory[i];
+    *predelayWritePosOut = predelayWritePos;
+    *predelayInterpOut = predelayInterp;
 }
 
 }  // namespace
