@@ -23,19 +23,6 @@ double ReferenceRevezure::Quantise(double x, int bits) {
     return std::floor(x * s) / s;
 }
 
-void ReferenceRevezure::SetReverbTime(double ms) { feedbackGain.store(FeedbackGainFor(ms)); }
-
-void ReferenceRevezure::DesignResampleFilter(double rate) {
-    DspOld::Spec filterSpec;
-    filterSpec.order = 4;
-    filterSpec.sampleRate = 1.0;
-    filterSpec.cutoffFrequency = rate * 0.5 / sampleRate;
-    // A cutoff at or above Nyquist means no band-limiting; the bilinear design would put poles
-    // on or outside the unit circle there.
-    resampleFilterActive = filterSpec.cutoffFrequency < 0.5;
-    if (resampleFilterActive) resampleFilter.Setup(filterSpec);
-}
-
 void ReferenceRevezure::SetSampleRate(int rate) {
     sampleRate = rate;
     predelayLine.Size(rate, kLineTimeMs);
@@ -55,30 +42,26 @@ void ReferenceRevezure::SetSampleRate(int rate) {
 }
 
 void ReferenceRevezure::AdoptSettings(bool all) {
-    adoptedVersion = settingsVersion.load(std::memory_order_acquire);
-    const auto changed = [all](double& designedValue, double now) {
-        if (!all && designedValue == now) return false;
-        designedValue = now;
-        return true;
-    };
+    TakeSettingsVersion();
     const double fbkHp = fbkHighPassFreq.load();
-    if (changed(designed.fbkHighPass, fbkHp))
+    if (Designed::Changed(all, designed.fbkHighPass, fbkHp))
         for (auto& f : fbkHighPass) f.DesignHighPass(fbkHp, sampleRate);
     const double fbkLp = fbkLowPassFreq.load();
-    if (changed(designed.fbkLowPass, fbkLp))
+    if (Designed::Changed(all, designed.fbkLowPass, fbkLp))
         for (auto& f : fbkLowPass) f.DesignLowPass(fbkLp, sampleRate);
     const double inHp = inHighPassFreq.load();
-    if (changed(designed.inHighPass, inHp)) inHighPass.DesignHighPass(inHp, sampleRate);
+    if (Designed::Changed(all, designed.inHighPass, inHp)) inHighPass.DesignHighPass(inHp, sampleRate);
     const double inLp = inLowPassFreq.load();
-    if (changed(designed.inLowPass, inLp)) inLowPass.DesignLowPass(inLp, sampleRate);
+    if (Designed::Changed(all, designed.inLowPass, inLp)) inLowPass.DesignLowPass(inLp, sampleRate);
     const double predelay = predelayTime.load();
-    if (changed(designed.predelay, predelay)) predelayLine.SetDelay(predelay);
+    if (Designed::Changed(all, designed.predelay, predelay)) predelayLine.SetDelay(predelay);
     const double resample = std::trunc(resampleRate.load());
-    if (changed(designed.resampleRate, resample)) DesignResampleFilter(resample);
+    if (Designed::Changed(all, designed.resampleRate, resample))
+        resampleFilterActive = DesignResampleFilter(resampleFilter, resample);
 }
 
 void ReferenceRevezure::ProcessSample(double* frame) {
-    if (settingsVersion.load(std::memory_order_acquire) != adoptedVersion) AdoptSettings(false);
+    if (SettingsPublished()) AdoptSettings(false);
     const int C = numChans;
     const int N = numDelays.load(std::memory_order_relaxed);
     const int bits = bitDepth.load(std::memory_order_relaxed);

@@ -113,43 +113,28 @@ void Revezure::SetSampleRate(int rate) {
     AdoptSettings(true);
 }
 
-void Revezure::DesignResampleFilter(double rate) {
-    DspOld::Spec filterSpec;
-    filterSpec.order = 4;
-    filterSpec.sampleRate = 1.0;
-    filterSpec.cutoffFrequency = rate * 0.5 / sampleRate;
-    // A cutoff at or above Nyquist means no band-limiting; the bilinear design would put poles
-    // on or outside the unit circle there.
-    resampleFilterActive = filterSpec.cutoffFrequency < 0.5;
-    if (resampleFilterActive) resampleFilter.Setup(filterSpec);
-}
-
 void Revezure::AdoptSettings(bool all) {
-    adoptedVersion = settingsVersion.load(std::memory_order_acquire);
-    const auto changed = [all](double& designedValue, double now) {
-        if (!all && designedValue == now) return false;
-        designedValue = now;
-        return true;
-    };
+    TakeSettingsVersion();
     const double fbkHp = fbkHighPassFreq.load();
-    if (changed(designed.fbkHighPass, fbkHp)) fbkHighPass.DesignHighPass(fbkHp, sampleRate);
+    if (Designed::Changed(all, designed.fbkHighPass, fbkHp)) fbkHighPass.DesignHighPass(fbkHp, sampleRate);
     const double fbkLp = fbkLowPassFreq.load();
-    if (changed(designed.fbkLowPass, fbkLp)) fbkLowPass.DesignLowPass(fbkLp, sampleRate);
+    if (Designed::Changed(all, designed.fbkLowPass, fbkLp)) fbkLowPass.DesignLowPass(fbkLp, sampleRate);
     const double inHp = inHighPassFreq.load();
-    if (changed(designed.inHighPass, inHp)) inHighPass.DesignHighPass(inHp, sampleRate);
+    if (Designed::Changed(all, designed.inHighPass, inHp)) inHighPass.DesignHighPass(inHp, sampleRate);
     const double inLp = inLowPassFreq.load();
-    if (changed(designed.inLowPass, inLp)) inLowPass.DesignLowPass(inLp, sampleRate);
+    if (Designed::Changed(all, designed.inLowPass, inLp)) inLowPass.DesignLowPass(inLp, sampleRate);
     const double delayValue = predelayTime.load();
     // Within the line whatever the setting: beyond 1000 the read would leave the buffer.
-    if (changed(designed.predelay, delayValue))
+    if (Designed::Changed(all, designed.predelay, delayValue))
         predelaySamples = std::min((lineLength / 1000.0) * delayValue, double(lineLength));
     const double resample = std::trunc(resampleRate.load());
-    if (changed(designed.resampleRate, resample)) DesignResampleFilter(resample);
+    if (Designed::Changed(all, designed.resampleRate, resample))
+        resampleFilterActive = DesignResampleFilter(resampleFilter, resample);
 }
 
 void Revezure::Process(double** io, int numFrames) {
     if (numFrames <= 0 || lineRings == nullptr) return;
-    if (settingsVersion.load(std::memory_order_acquire) != adoptedVersion) AdoptSettings(false);
+    if (SettingsPublished()) AdoptSettings(false);
 
     const int chans = std::clamp(numChans, 1, 2);
     const int lines = std::clamp(numDelays.load(std::memory_order_relaxed), chans, int(kMaxDelays));

@@ -1,16 +1,15 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "DspOld/Butterworth.h"
-#include "TallmorDSPLib/BaseProcessor.h"
 #include "TallmorDSPLib/EngineConstants.h"
 #include "TallmorDSPLib/OnePole.h"
 #include "TallmorDSPLib/RandomSource.h"
+#include "TallmorDSPLib/RevezureSettings.h"
 
 namespace TallmorDSPLib {
 
@@ -20,10 +19,9 @@ namespace TallmorDSPLib {
 // the output is bit for bit that of ReferenceRevezure given the same settings and draws.
 //
 // Threads: Process, SetNumchans and SetBlockSize run on the audio thread; SetSampleRate never
-// overlaps Process, and allocates only when no Reserve covered the rate. Every other setter may
-// run on any thread beside Process: it only stores an atomic setting, and the audio thread adopts
-// changed settings at the start of the next block.
-class Revezure : public BaseProcessor {
+// overlaps Process, and allocates only when no Reserve covered the rate. The settings' setters
+// may run on any thread; changed settings are adopted at the start of the next block.
+class Revezure : public RevezureSettings {
 public:
     static constexpr int kMaxDelays = engine::kMaxDelays;
     static constexpr int kAllPassesPerLine = engine::kAllPassesPerLine;
@@ -52,31 +50,8 @@ public:
     Path ActivePath() const { return activePath; }
     static bool Supports(Path path);
 
-    void SetNumDelays(int n) { numDelays.store(n); }
-    void SetBitDepth(int bits) { bitDepth.store(bits); }
-    void SetResampleRate(int hz) { Publish(resampleRate, double(hz)); }
-    void SetFbkHighPassFreq(double hz) { Publish(fbkHighPassFreq, hz); }
-    void SetFbkLowPassFreq(double hz) { Publish(fbkLowPassFreq, hz); }
-    void SetInHighPassFreq(double hz) { Publish(inHighPassFreq, hz); }
-    void SetInLowPassFreq(double hz) { Publish(inLowPassFreq, hz); }
-    void SetPredelayTime(double delayValue) { Publish(predelayTime, delayValue); }
-    void SetReverbTime(double ms) { feedbackGain.store(engine::FeedbackGainFor(ms)); }
-    void SetDiffusion(double amount) { diffusion.store(amount); }
-
     // A line's samples, oldest first, as far back as it can be read (tests).
     std::vector<double> LineHistory(int line) const;
-
-    // Settings, written by the setters.
-    std::atomic<double> feedbackGain{0.0};
-    std::atomic<double> diffusion{0.0};
-    std::atomic<double> inHighPassFreq{100.0};
-    std::atomic<double> inLowPassFreq{10000.0};
-    std::atomic<double> fbkHighPassFreq{100.0};
-    std::atomic<double> fbkLowPassFreq{5000.0};
-    std::atomic<double> predelayTime{100.0};
-    std::atomic<double> resampleRate{44100.0};
-    std::atomic<int> numDelays{16};
-    std::atomic<int> bitDepth{24};
 
     // Audio-thread state, one entry per line where indexed by line.
     using Lanes = std::array<double, kMaxDelays>;
@@ -113,24 +88,11 @@ public:
     std::array<OnePole, 2> dcBlocker{};
 
 private:
-    struct Designed {  // the settings that the current coefficients were derived from
-        double inHighPass = -1, inLowPass = -1, fbkHighPass = -1, fbkLowPass = -1;
-        double predelay = -1, resampleRate = -1;
-    };
-
-    void Publish(std::atomic<double>& setting, double value) {
-        setting.store(value);
-        settingsVersion.fetch_add(1, std::memory_order_release);
-    }
     void AdoptSettings(bool all);
-    void DesignResampleFilter(double rate);
     bool Grow(int rate);  // true: the storage was replaced
 
     std::vector<double> storage;  // line rings, then the predelay ring
     Path activePath = Path::kAuto;
-    std::atomic<unsigned> settingsVersion{0};
-    unsigned adoptedVersion = 0;
-    Designed designed;
 };
 
 }  // namespace TallmorDSPLib

@@ -74,6 +74,17 @@ BRENVALE_INLINE double Predelay(KernelState& k, double v) {
 // sum, the writes and the output, in the reference's order.
 constexpr int kMaxStretch = 32;
 
+// A one-pole step on each line of a group: coefficients shared, histories per line.
+template <class V>
+BRENVALE_INLINE typename V::D OnePoleLanes(const KernelOnePole& f, typename V::D x, double* x1, double* y1) {
+    using D = typename V::D;
+    const D in = V::Add(x, V::Set(kAntiDenormal));
+    const D y = V::Add(V::Add(V::Mul(V::Set(f.a0), in), V::Mul(V::Set(f.a1), V::Load(x1))), V::Mul(V::Set(f.b1), V::Load(y1)));
+    V::Store(x1, in);
+    V::Store(y1, y);
+    return y;
+}
+
 // One group of V::W lines from line `first` on, frame j of the stretch: modulator, jitter, read
 // and feedback filters; what goes into the all-passes is left in row.
 template <class V>
@@ -111,23 +122,8 @@ BRENVALE_INLINE void ReadGroup(KernelState& k, int first, int j, double* row) {
     D y = V::Select(V::Eq(eta, one), newer, V::Sub(V::Add(V::Mul(newer, eta), older), V::Mul(eta, interp)));
     V::Store(k.interpState + first, y);
 
-    const D tiny = V::Set(kAntiDenormal);
-    {
-        const KernelOnePole& f = k.fbkHighPass;
-        const D in = V::Add(y, tiny);
-        y = V::Add(V::Add(V::Mul(V::Set(f.a0), in), V::Mul(V::Set(f.a1), V::Load(k.hpX1 + first))),
-                   V::Mul(V::Set(f.b1), V::Load(k.hpY1 + first)));
-        V::Store(k.hpX1 + first, in);
-        V::Store(k.hpY1 + first, y);
-    }
-    {
-        const KernelOnePole& f = k.fbkLowPass;
-        const D in = V::Add(y, tiny);
-        y = V::Add(V::Add(V::Mul(V::Set(f.a0), in), V::Mul(V::Set(f.a1), V::Load(k.lpX1 + first))),
-                   V::Mul(V::Set(f.b1), V::Load(k.lpY1 + first)));
-        V::Store(k.lpX1 + first, in);
-        V::Store(k.lpY1 + first, y);
-    }
+    y = OnePoleLanes<V>(k.fbkHighPass, y, k.hpX1 + first, k.hpY1 + first);
+    y = OnePoleLanes<V>(k.fbkLowPass, y, k.lpX1 + first, k.lpY1 + first);
     V::Store(row + first, y);
 }
 
