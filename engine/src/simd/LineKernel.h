@@ -152,21 +152,66 @@ BRENVALE_INLINE void AllPasses(KernelState& k, int first, double* row) {
     for (int g = 0; g < G; ++g) V::Store(row + first + g * V::W, y[g]);
 }
 
-// `groups` groups of V::W lines from line `first` on, frame j: reads group by group, then the
-// all-passes of all of them together.
+// The all-passes of two consecutive frames (rows a and b) of G groups: the later frame's section
+// takes the state the earlier one leaves, straight from the registers, so the two chains run a
+// section apart instead of one after the other.
+template <class V, int G>
+BRENVALE_INLINE void AllPassesTwoFrames(KernelState& k, int first, double* rowA, double* rowB) {
+    using D = typename V::D;
+    D a[G], b[G];
+    for (int g = 0; g < G; ++g) {
+        a[g] = V::Load(rowA + first + g * V::W);
+        b[g] = V::Load(rowB + first + g * V::W);
+    }
+    for (int s = 0; s < k.activeAllPasses; ++s) {
+        const D c = V::Set(k.apC[s]), d = V::Set(k.apD[s]);
+        double* v1p = k.apV1 + s * kLanes + first;
+        double* v2p = k.apV2 + s * kLanes + first;
+#pragma GCC unroll 8
+        for (int g = 0; g < G; ++g) {
+            const D v1 = V::Load(v1p + g * V::W), v2 = V::Load(v2p + g * V::W);
+            const D pa = V::Mul(d, v1);
+            const D wa = V::Sub(V::Sub(a[g], pa), V::Mul(c, v2));
+            a[g] = V::Add(V::Add(V::Mul(c, wa), pa), v2);
+            const D pb = V::Mul(d, wa);
+            const D wb = V::Sub(V::Sub(b[g], pb), V::Mul(c, v1));
+            b[g] = V::Add(V::Add(V::Mul(c, wb), pb), v1);
+            V::Store(v2p + g * V::W, wa);
+            V::Store(v1p + g * V::W, wb);
+        }
+    }
+    for (int g = 0; g < G; ++g) {
+        V::Store(rowA + first + g * V::W, a[g]);
+        V::Store(rowB + first + g * V::W, b[g]);
+    }
+}
+
+// `groups` groups of V::W lines from line `first` on, frame j and, with two, frame j + 1: reads
+// group by group, then the all-passes of all of them together.
 template <class V>
-BRENVALE_INLINE void ReadGroups(KernelState& k, int first, int groups, int j, double* row) {
+BRENVALE_INLINE void ReadGroups(KernelState& k, int first, int groups, int j, bool two, double* row) {
     for (int g = 0; g < groups; ++g) ReadGroup<V>(k, first + g * V::W, j, row);
-    switch (groups) {
-        case 0: break;
-        case 1: AllPasses<V, 1>(k, first, row); break;
-        case 2: AllPasses<V, 2>(k, first, row); break;
-        case 3: AllPasses<V, 3>(k, first, row); break;
-        case 4: AllPasses<V, 4>(k, first, row); break;
-        case 5: AllPasses<V, 5>(k, first, row); break;
-        case 6: AllPasses<V, 6>(k, first, row); break;
-        case 7: AllPasses<V, 7>(k, first, row); break;
-        default: AllPasses<V, 8>(k, first, row); break;
+    if (two)
+        for (int g = 0; g < groups; ++g) ReadGroup<V>(k, first + g * V::W, j + 1, row + kLanes);
+    switch (groups * 2 + two) {
+        case 0:
+        case 1: break;
+        case 2: AllPasses<V, 1>(k, first, row); break;
+        case 3: AllPassesTwoFrames<V, 1>(k, first, row, row + kLanes); break;
+        case 4: AllPasses<V, 2>(k, first, row); break;
+        case 5: AllPassesTwoFrames<V, 2>(k, first, row, row + kLanes); break;
+        case 6: AllPasses<V, 3>(k, first, row); break;
+        case 7: AllPassesTwoFrames<V, 3>(k, first, row, row + kLanes); break;
+        case 8: AllPasses<V, 4>(k, first, row); break;
+        case 9: AllPassesTwoFrames<V, 4>(k, first, row, row + kLanes); break;
+        default:  // only pairs of lines come in more than four groups: one group at a time
+            for (int g = 0; g < groups; ++g) {
+                if (two)
+                    AllPassesTwoFrames<V, 1>(k, first + g * V::W, row, row + kLanes);
+                else
+                    AllPasses<V, 1>(k, first + g * V::W, row);
+            }
+            break;
     }
 }
 
@@ -211,11 +256,12 @@ BRENVALE_INLINE void ReadLines(KernelState& k, int from, int to, double* rows) {
     const int odd = pairFirst + pairs * Sse2Ops::W;
     LaneStash stash{};
     if (odd < n) stash.Save(k, odd + 1);
-    for (int j = from; j < to; ++j) {
+    for (int j = from; j < to; j += 2) {
+        const bool two = j + 1 < to;
         double* row = rows + j * kLanes;
-        ReadGroups<V>(k, 0, wide, j, row);
-        ReadGroups<Half>(k, halfFirst, half, j, row);
-        ReadGroups<Sse2Ops>(k, pairFirst, pairs + (odd < n), j, row);
+        ReadGroups<V>(k, 0, wide, j, two, row);
+        ReadGroups<Half>(k, halfFirst, half, j, two, row);
+        ReadGroups<Sse2Ops>(k, pairFirst, pairs + (odd < n), j, two, row);
     }
     if (odd < n) stash.Restore(k, odd + 1);
 }
