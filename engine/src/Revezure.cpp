@@ -124,9 +124,11 @@ void Revezure::AdoptSettings(bool all) {
     const double inLp = inLowPassFreq.load();
     if (Designed::Changed(all, designed.inLowPass, inLp)) inLowPass.DesignLowPass(inLp, sampleRate);
     const double delayValue = predelayTime.load();
-    // Within the line whatever the setting: beyond 1000 the read would leave the buffer.
-    if (Designed::Changed(all, designed.predelay, delayValue))
-        predelaySamples = std::min((lineLength / 1000.0) * delayValue, double(lineLength));
+    // Within the line whatever the setting: below 0 or beyond 1000 the read would leave it.
+    if (Designed::Changed(all, designed.predelay, delayValue)) {
+        const double samples = (lineLength / 1000.0) * delayValue;
+        predelaySamples = samples > 0.0 ? std::min(samples, double(lineLength)) : 0.0;
+    }
     const double resample = std::trunc(resampleRate.load());
     if (Designed::Changed(all, designed.resampleRate, resample))
         resampleFilterActive = DesignResampleFilter(resampleFilter, resample);
@@ -140,8 +142,8 @@ void Revezure::Process(double** io, int numFrames) {
     const int lines = std::clamp(numDelays.load(std::memory_order_relaxed), chans, int(kMaxDelays));
     const int bits = bitDepth.load(std::memory_order_relaxed);
     const double spacing = Spacing(lines);
-    alignas(64) double base[kMaxDelays], depth[kMaxDelays];
-    alignas(64) std::int32_t lineOffset[kMaxDelays];
+    double base[kMaxDelays], depth[kMaxDelays];
+    std::int32_t lineOffset[kMaxDelays];
     for (int i = 0; i < kMaxDelays; ++i) {
         base[i] = i * spacing + kBaseDelay;
         depth[i] = base[i] * kModulationDepth;

@@ -34,7 +34,7 @@ public:
     static int DrawFrom(std::uint64_t s) { return static_cast<int>(((s >> 32) * 100u) >> 32) + 1; }
 
     // The stream states, for engines that advance them in vectors.
-    alignas(64) std::array<std::uint64_t, kStreams> state;
+    std::array<std::uint64_t, kStreams> state;
 };
 
 }  // namespace TallmorDSPLib

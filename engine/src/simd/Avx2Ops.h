@@ -41,8 +41,8 @@ struct Avx2Ops {
     static D ToDouble(I a) { return _mm256_cvtepi32_pd(a); }
     static D Gather(const double* base, I idx) { return _mm256_i32gather_pd(base, idx, 8); }
     static void Scatter(double* base, I idx, D v) {
-        alignas(16) std::int32_t i[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(i), idx);
+        std::int32_t i[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(i), idx);
         const __m128d lo = _mm256_castpd256_pd128(v), hi = _mm256_extractf128_pd(v, 1);
         _mm_storel_pd(base + i[0], lo);
         _mm_storeh_pd(base + i[1], lo);

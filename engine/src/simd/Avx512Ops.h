@@ -44,10 +44,10 @@ struct Avx512Ops {
     static D Gather(const double* base, I idx) { return _mm512_i32gather_pd(idx, base, 8); }
     // Plain stores: a scatter is microcoded, and slower on some processors.
     static void Scatter(double* base, I idx, D v) {
-        alignas(32) std::int32_t i[8];
-        alignas(64) double x[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(i), idx);
-        _mm512_store_pd(x, v);
+        std::int32_t i[8];
+        double x[8];
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(i), idx);
+        _mm512_storeu_pd(x, v);
         for (int l = 0; l < 8; ++l) base[i[l]] = x[l];
     }
 

@@ -40,13 +40,13 @@ struct Sse2Ops {
     static I Trunc(D a) { return _mm_cvttpd_epi32(a); }
     static D ToDouble(I a) { return _mm_cvtepi32_pd(a); }
     static D Gather(const double* base, I idx) {
-        alignas(16) std::int32_t i[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(i), idx);
+        std::int32_t i[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(i), idx);
         return _mm_set_pd(base[i[1]], base[i[0]]);
     }
     static void Scatter(double* base, I idx, D v) {
-        alignas(16) std::int32_t i[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(i), idx);
+        std::int32_t i[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(i), idx);
         _mm_storel_pd(base + i[0], v);
         _mm_storeh_pd(base + i[1], v);
     }
