@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 
 #include "Brenvale.h"
 #include "ScopedFlushToZero.h"
@@ -87,15 +88,19 @@ void Brenvale::OnReset() {
 }
 
 void Brenvale::PrepareStorage() {
-    const double hostRate = GetSampleRate();
-    // The largest engine rate this host rate can lead to is "4X".
-    if (hostRate >= 1.0 && hostRate * 4.0 <= double(INT_MAX)) reverb.Reserve(static_cast<int>(hostRate) * 4);
-    const int blockSize = GetBlockSize();
-    if (blockSize <= preparedBlockSize) return;
-    const size_t frames = size_t(blockSize) * 4;
-    for (std::vector<double>& buffer : dryBuffers) buffer.resize(frames);
-    overSampler.Reset(blockSize);  // sizes its buffers once; later resets only clear
-    preparedBlockSize = blockSize;
+    try {
+        const double hostRate = GetSampleRate();
+        // The largest engine rate this host rate can lead to is "4X".
+        if (hostRate >= 1.0 && hostRate * 4.0 <= double(INT_MAX)) reverb.Reserve(static_cast<int>(hostRate) * 4);
+        const int blockSize = GetBlockSize();
+        if (blockSize <= preparedBlockSize) return;
+        const size_t frames = size_t(blockSize) * 4;
+        for (std::vector<double>& buffer : dryBuffers) buffer.resize(frames);
+        overSampler.Reset(blockSize);  // sizes its buffers once; later resets only clear
+        preparedBlockSize = blockSize;
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the storage keeps its size, and blocks longer than it pass in pieces.
+    }
 }
 
 // Runs on the audio thread when a block finds a reset pending: it allocates nothing, the storage
