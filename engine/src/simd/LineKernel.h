@@ -127,63 +127,37 @@ BRENVALE_INLINE void ReadGroup(KernelState& k, int first, int j, double* row) {
     V::Store(row + first, y);
 }
 
-// The all-pass sections of G groups side by side, so that their chains overlap. b2 = 1,
-// a1 = b1 = d and a2 = b0 = c: a1 v1 serves twice and b2 v2 is v2, with the same bits as the
-// general Direct Form II section.
-template <class V, int G>
+// The all-pass sections of G groups side by side, so that their chains overlap, for F
+// consecutive frames (rows kLanes apart): a later frame's section takes the state the earlier one
+// leaves straight from the registers, so the frames' chains run a section apart instead of one
+// after the other. b2 = 1, a1 = b1 = d and a2 = b0 = c: a1 v1 serves twice and b2 v2 is v2, with
+// the same bits as the general Direct Form II section.
+template <class V, int G, int F>
 BRENVALE_INLINE void AllPasses(KernelState& k, int first, double* row) {
     using D = typename V::D;
-    D y[G];
-    for (int g = 0; g < G; ++g) y[g] = V::Load(row + first + g * V::W);
+    D y[F][G];
+    for (int f = 0; f < F; ++f)
+        for (int g = 0; g < G; ++g) y[f][g] = V::Load(row + f * kLanes + first + g * V::W);
     for (int s = 0; s < k.activeAllPasses; ++s) {
         const D c = V::Set(k.apC[s]), d = V::Set(k.apD[s]);
         double* v1p = k.apV1 + s * kLanes + first;
         double* v2p = k.apV2 + s * kLanes + first;
 #pragma GCC unroll 8
         for (int g = 0; g < G; ++g) {
-            const D v1 = V::Load(v1p + g * V::W), v2 = V::Load(v2p + g * V::W);
-            const D p = V::Mul(d, v1);
-            const D w0 = V::Sub(V::Sub(y[g], p), V::Mul(c, v2));
-            y[g] = V::Add(V::Add(V::Mul(c, w0), p), v2);
-            V::Store(v2p + g * V::W, v1);
-            V::Store(v1p + g * V::W, w0);
+            D v1 = V::Load(v1p + g * V::W), v2 = V::Load(v2p + g * V::W);
+            for (int f = 0; f < F; ++f) {
+                const D p = V::Mul(d, v1);
+                const D w = V::Sub(V::Sub(y[f][g], p), V::Mul(c, v2));
+                y[f][g] = V::Add(V::Add(V::Mul(c, w), p), v2);
+                v2 = v1;
+                v1 = w;
+            }
+            V::Store(v2p + g * V::W, v2);
+            V::Store(v1p + g * V::W, v1);
         }
     }
-    for (int g = 0; g < G; ++g) V::Store(row + first + g * V::W, y[g]);
-}
-
-// The all-passes of two consecutive frames (rows a and b) of G groups: the later frame's section
-// takes the state the earlier one leaves, straight from the registers, so the two chains run a
-// section apart instead of one after the other.
-template <class V, int G>
-BRENVALE_INLINE void AllPassesTwoFrames(KernelState& k, int first, double* rowA, double* rowB) {
-    using D = typename V::D;
-    D a[G], b[G];
-    for (int g = 0; g < G; ++g) {
-        a[g] = V::Load(rowA + first + g * V::W);
-        b[g] = V::Load(rowB + first + g * V::W);
-    }
-    for (int s = 0; s < k.activeAllPasses; ++s) {
-        const D c = V::Set(k.apC[s]), d = V::Set(k.apD[s]);
-        double* v1p = k.apV1 + s * kLanes + first;
-        double* v2p = k.apV2 + s * kLanes + first;
-#pragma GCC unroll 8
-        for (int g = 0; g < G; ++g) {
-            const D v1 = V::Load(v1p + g * V::W), v2 = V::Load(v2p + g * V::W);
-            const D pa = V::Mul(d, v1);
-            const D wa = V::Sub(V::Sub(a[g], pa), V::Mul(c, v2));
-            a[g] = V::Add(V::Add(V::Mul(c, wa), pa), v2);
-            const D pb = V::Mul(d, wa);
-            const D wb = V::Sub(V::Sub(b[g], pb), V::Mul(c, v1));
-            b[g] = V::Add(V::Add(V::Mul(c, wb), pb), v1);
-            V::Store(v2p + g * V::W, wa);
-            V::Store(v1p + g * V::W, wb);
-        }
-    }
-    for (int g = 0; g < G; ++g) {
-        V::Store(rowA + first + g * V::W, a[g]);
-        V::Store(rowB + first + g * V::W, b[g]);
-    }
+    for (int f = 0; f < F; ++f)
+        for (int g = 0; g < G; ++g) V::Store(row + f * kLanes + first + g * V::W, y[f][g]);
 }
 
 // `groups` groups of V::W lines from line `first` on, frame j and, with two, frame j + 1: reads
@@ -196,20 +170,20 @@ BRENVALE_INLINE void ReadGroups(KernelState& k, int first, int groups, int j, bo
     switch (groups * 2 + two) {
         case 0:
         case 1: break;
-        case 2: AllPasses<V, 1>(k, first, row); break;
-        case 3: AllPassesTwoFrames<V, 1>(k, first, row, row + kLanes); break;
-        case 4: AllPasses<V, 2>(k, first, row); break;
-        case 5: AllPassesTwoFrames<V, 2>(k, first, row, row + kLanes); break;
-        case 6: AllPasses<V, 3>(k, first, row); break;
-        case 7: AllPassesTwoFrames<V, 3>(k, first, row, row + kLanes); break;
-        case 8: AllPasses<V, 4>(k, first, row); break;
-        case 9: AllPassesTwoFrames<V, 4>(k, first, row, row + kLanes); break;
+        case 2: AllPasses<V, 1, 1>(k, first, row); break;
+        case 3: AllPasses<V, 1, 2>(k, first, row); break;
+        case 4: AllPasses<V, 2, 1>(k, first, row); break;
+        case 5: AllPasses<V, 2, 2>(k, first, row); break;
+        case 6: AllPasses<V, 3, 1>(k, first, row); break;
+        case 7: AllPasses<V, 3, 2>(k, first, row); break;
+        case 8: AllPasses<V, 4, 1>(k, first, row); break;
+        case 9: AllPasses<V, 4, 2>(k, first, row); break;
         default:  // only pairs of lines come in more than four groups: one group at a time
             for (int g = 0; g < groups; ++g) {
                 if (two)
-                    AllPassesTwoFrames<V, 1>(k, first + g * V::W, row, row + kLanes);
+                    AllPasses<V, 1, 2>(k, first + g * V::W, row);
                 else
-                    AllPasses<V, 1>(k, first + g * V::W, row);
+                    AllPasses<V, 1, 1>(k, first + g * V::W, row);
             }
             break;
     }
