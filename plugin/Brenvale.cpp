@@ -4,7 +4,7 @@ Brenvale::Brenvale(const InstanceInfo& info) : BrenvaleBase(info, brenvale::Make
     InitParams();
     SetEditorInitFunc([this] { LoadEditorPage(); });
     prefs = LoadPreferences();
-    for (std::vector<double>& buffer : dryBuffers) buffer.assign(size_t(cachedBlockSize), 0.0);
+    PrepareStorage();
     MakeDefaultPreset(nullptr, 1);
     MakeFactoryPresets();
     // Not every host passes the parameters through the mapping before its first block; without

@@ -47,7 +47,9 @@ public:
 
     // State shared by the audio chain, the editor side and the preset code, in construction order.
     int engineChannels = -1;
-    int cachedBlockSize = 512;
+    int cachedBlockSize = 512;     // the block size in use, at most preparedBlockSize
+    int requestedBlockSize = 512;  // the host's block size when it was last adopted
+    int preparedBlockSize = 0;     // host frames the dry and oversampler buffers hold
     int cachedSampleRate = 0;
     int overSamplingRatio = 1;
     // Set from any thread by the mapping; tested and cleared by the audio thread.
@@ -66,7 +68,11 @@ private:
     void AdoptBlockSize(int blockSize);
     // Frames of one call of the per-block function: the adopted block at the oversampled rate.
     size_t DryFrames() const { return size_t(std::max(cachedBlockSize, 1)) * size_t(overSamplingRatio); }
-    // The body of OnReset; pending: a reset has been asked for, so it acts whatever changed.
+    // Sizes, off the audio thread, what every later reset and block needs at the host's rate
+    // and block size: the engine's lines for "4X" and the dry and oversampler buffers.
+    void PrepareStorage();
+    // The body of OnReset without allocation; pending: a reset has been asked for, so it acts
+    // whatever changed.
     void ResetChain(bool pending);
     // The per-block function: runs at the oversampled rate, in place on inputs.
     void ProcessOversampled(double** inputs, double** outputs, int nFrames);

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <new>
 
 #include "Brenvale.h"
 #include "ScopedFlushToZero.h"
@@ -38,7 +40,7 @@ void Brenvale::ProcessBlock(double** inputs, double** outputs, int nFrames) {
     }
     // Taken before the reset runs, so that an Oversampling change arriving meanwhile asks again.
     if (resetPending.exchange(false, std::memory_order_acq_rel)) ResetChain(true);
-    if (GetBlockSize() != cachedBlockSize) AdoptBlockSize(GetBlockSize());
+    if (GetBlockSize() != requestedBlockSize) AdoptBlockSize(GetBlockSize());
 
     const bool bypassed = GetParam(kBypass)->Value() >= 0.5;
     // A block size below 1 gives nothing to process with: pass the input through, as bypassed.
@@ -56,12 +58,12 @@ void Brenvale::ProcessBlock(double** inputs, double** outputs, int nFrames) {
 }
 
 void Brenvale::AdoptBlockSize(int blockSize) {
-    cachedBlockSize = blockSize;
-    overSampler.Reset(cachedBlockSize);
+    requestedBlockSize = blockSize;
+    // Storage is sized when the host sets the block size (OnReset); a larger size announced
+    // without a reset is taken as far as the storage goes, and longer blocks pass in pieces.
+    cachedBlockSize = std::min(blockSize, preparedBlockSize);
+    overSampler.Reset(std::max(cachedBlockSize, 1));
     reverb.SetBlockSize(cachedBlockSize);
-    // The dry buffers must hold every frame a call of the per-block function brings.
-    for (std::vector<double>& buffer : dryBuffers)
-        if (buffer.size() < DryFrames()) buffer.resize(DryFrames());
 }
 
 void Brenvale::ProcessOversampled(double** inputs, double** outputs, int nFrames) {
@@ -80,19 +82,42 @@ void Brenvale::ProcessOversampled(double** inputs, double** outputs, int nFrames
     }
 }
 
-void Brenvale::OnReset() { ResetChain(resetPending.load(std::memory_order_acquire)); }
+void Brenvale::OnReset() {
+    PrepareStorage();
+    ResetChain(resetPending.load(std::memory_order_acquire));
+}
 
+void Brenvale::PrepareStorage() {
+    try {
+        const double hostRate = GetSampleRate();
+        // The largest engine rate this host rate can lead to is "4X".
+        if (hostRate >= 1.0 && hostRate * 4.0 <= double(INT_MAX)) reverb.Reserve(static_cast<int>(hostRate) * 4);
+        const int blockSize = GetBlockSize();
+        if (blockSize <= preparedBlockSize) return;
+        const size_t frames = size_t(blockSize) * 4;
+        for (std::vector<double>& buffer : dryBuffers) buffer.resize(frames);
+        overSampler.Reset(blockSize);  // sizes its buffers once; later resets only clear
+        preparedBlockSize = blockSize;
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the storage keeps its size, and blocks longer than it pass in pieces.
+    }
+}
+
+// Runs on the audio thread when a block finds a reset pending: it allocates nothing, the storage
+// being prepared for the host's rate and block size.
 void Brenvale::ResetChain(bool pending) {
     const double hostRate = GetSampleRate();
-    if (hostRate == double(cachedSampleRate) && GetBlockSize() == cachedBlockSize && !pending) return;
+    if (hostRate == double(cachedSampleRate) && GetBlockSize() == requestedBlockSize && !pending) return;
     cachedSampleRate = static_cast<int>(hostRate);
+    requestedBlockSize = GetBlockSize();
+    cachedBlockSize = std::min(requestedBlockSize, preparedBlockSize);
     const int factor = OverSamplingFactor(GetParam(kOversampling)->Value(), hostRate);
     overSamplingRatio = 1 << factor;
     overSampler.SetOverSampling(factor);
-    overSampler.Reset(cachedBlockSize);
+    overSampler.Reset(std::max(cachedBlockSize, 1));
     SetLatency(factor == OverSampler::kNone ? 0 : kOverSamplingLatency);
     reverb.SetBlockSize(cachedBlockSize);
     reverb.SetSampleRate(overSamplingRatio * cachedSampleRate);
-    for (std::vector<double>& buffer : dryBuffers) std::vector<double>(DryFrames()).swap(buffer);
+    for (std::vector<double>& buffer : dryBuffers) std::fill(buffer.begin(), buffer.end(), 0.0);
     if (GetHost() == kHostLogic) SetTailSize(kLogicTailSize);
 }

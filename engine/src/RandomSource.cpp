@@ -17,8 +17,11 @@ std::uint64_t Mix(std::uint64_t z) {
 
 }  // namespace
 
-RandomSource::RandomSource(std::uint64_t seed) : state(Mix(seed)) {
-    if (state == 0) state = 0x2545F4914F6CDD1Dull;  // xorshift must not start at 0
+RandomSource::RandomSource(std::uint64_t seed) {
+    for (int i = 0; i < kStreams; ++i) {
+        state[i] = Mix(seed + 0x632BE59BD9B4E019ull * std::uint64_t(i + 1));
+        if (state[i] == 0) state[i] = 0x2545F4914F6CDD1Dull;  // xorshift must not start at 0
+    }
 }
 
 RandomSource RandomSource::FromClock() {

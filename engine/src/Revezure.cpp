@@ -1,177 +1,219 @@
 #include "TallmorDSPLib/Revezure.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "DspOld/BiquadAllPass.h"
+#include "KernelState.h"
 
 namespace TallmorDSPLib {
 
+using namespace engine;
+
 namespace {
 
-constexpr double kQuantiserFactor = 1.224744871391589;  // sqrt(1.5): sets the dead zone
-constexpr double kBaseDelay = 28.0;
-constexpr int kSpacingNumerator = 139;
-constexpr double kModulationDepth = 0.01;
-constexpr double kJitterDivisor = 100000.0;
-constexpr double kLineTimeMs = 480.0;
-constexpr double kAllPassQ = 0.7;
-constexpr double kDcBlockerHz = 10.0;
+// No line reads further back than this delay value: the largest base delay is below
+// 28 + 139 and the modulator and the jitter add at most 1.001 % to it.
+constexpr double kMaxLineDelayValue = 169.0;
 
-double Spacing(int numLines) { return static_cast<double>(kSpacingNumerator / numLines); }
+// The ring of a line at an engine rate: a power of two above the farthest read, so that
+// positions wrap with a mask and memory is not spent on samples no read reaches.
+int RingSize(int rate) {
+    const double reach = (LineLength(rate) / 1000.0) * kMaxLineDelayValue + 2.0;
+    int size = 1;
+    while (size < reach) size *= 2;
+    return size;
+}
 
-double AllPassHz(int j) { return 100.0 + 990.0 * j; }
+size_t StorageFor(int rate) { return size_t(kMaxDelays) * RingSize(rate) + size_t(LineLength(rate)); }
+
+using LineKernel = void (*)(KernelState&, double**, int);
+
+LineKernel KernelFor(Revezure::Path path) {
+    switch (path) {
+        case Revezure::Path::kAvx512: return ProcessLinesAvx512;
+        case Revezure::Path::kAvx2: return ProcessLinesAvx2;
+        default: return ProcessLinesSse2;
+    }
+}
+
+Revezure::Path BestPath() {
+    static const Revezure::Path best = Revezure::Supports(Revezure::Path::kAvx512) ? Revezure::Path::kAvx512
+                                       : Revezure::Supports(Revezure::Path::kAvx2) ? Revezure::Path::kAvx2
+                                                                                  : Revezure::Path::kSse2;
+    return best;
+}
+
+KernelOnePole AsKernel(const OnePole& f) { return {f.y1, f.x1, f.a0, f.a1, f.b1}; }
 
 }  // namespace
 
 Revezure::Revezure() : Revezure(RandomSource::FromClock()) {}
 
 Revezure::Revezure(RandomSource randomSource) : random(randomSource) {
-    for (int i = 0; i < kMaxDelays; ++i) {
-        lineOut[i] = 0.0;
-        lfoPhase[i] = 0.0;
-        lfoRate[i] = (random.Next() % 100 + 1) / 1e6;
+    for (int i = 0; i < kMaxDelays; ++i) lfoRate[i] = random.Draw(i) / 1e6;
+    activePath = BestPath();
+}
+
+bool Revezure::Supports(Path path) {
+    __builtin_cpu_init();
+    switch (path) {
+        case Path::kAuto:
+        case Path::kSse2: return true;
+        case Path::kAvx2: return __builtin_cpu_supports("avx2");
+        case Path::kAvx512: return __builtin_cpu_supports("avx512f");
     }
+    return false;
 }
 
-double Revezure::Quantise(double x, int bits) {
-    const double s = std::ldexp(1.0, bits);
-    const double t = 1.0 / (kQuantiserFactor * s);
-    if (std::fabs(x) < t) x = 0.0;
-    return std::floor(x * s) / s;
+bool Revezure::SetPath(Path path) {
+    if (!Supports(path)) return false;
+    activePath = path == Path::kAuto ? BestPath() : path;
+    return true;
 }
 
-double Revezure::FeedbackGainFor(double reverbTimeMs) {
-    const double k = static_cast<double>(static_cast<long long>(reverbTimeMs / 167.0));
-    return 1.0 - 1.0 / k;
+bool Revezure::Grow(int rate) {
+    const size_t needed = StorageFor(rate);
+    if (needed <= storage.size()) return false;
+    storage.assign(needed, 0.0);
+    lineRings = predelay = nullptr;
+    return true;
 }
 
-void Revezure::SetReverbTime(double ms) { feedbackGain.store(FeedbackGainFor(ms)); }
-
-void Revezure::DesignResampleFilter(double rate) {
-    DspOld::Spec filterSpec;
-    filterSpec.order = 4;
-    filterSpec.sampleRate = 1.0;
-    filterSpec.cutoffFrequency = rate * 0.5 / sampleRate;
-    // A cutoff at or above Nyquist means no band-limiting; the bilinear design would put poles
-    // on or outside the unit circle there.
-    resampleFilterActive = filterSpec.cutoffFrequency < 0.5;
-    if (resampleFilterActive) resampleFilter.Setup(filterSpec);
+void Revezure::Reserve(int maxRate) {
+    // The lines lived in the old storage: start them afresh in the new one.
+    if (Grow(maxRate) && sampleRate > 0) SetSampleRate(sampleRate);
 }
 
 void Revezure::SetSampleRate(int rate) {
     sampleRate = rate;
-    predelayLine.Size(rate, kLineTimeMs);
-    const double spacing = Spacing(numDelays.load());
-    for (int i = 0; i < kMaxDelays; ++i) {
-        lines[i].Size(rate, kLineTimeMs);
-        lines[i].SetDelay(i * spacing + kBaseDelay);
-    }
+    Grow(rate);
+    lineLength = LineLength(rate);
+    ringSize = RingSize(rate);
+    lineRings = storage.data();
+    predelay = lineRings + size_t(kMaxDelays) * ringSize;
+    // Only what the lines can read is cleared: the rings, and the predelay line's length.
+    std::fill(lineRings, predelay + lineLength, 0.0);
+    writePos.fill(0);
+    interpState.fill(0.0);
+    predelayWritePos = 0;
+    predelayInterp = 0.0;
+
+    activeAllPasses = 0;
     for (int j = 0; j < kAllPassesPerLine; ++j) {
         const double f = AllPassHz(j) / rate;
-        allPassActive[j] = f < 0.5;  // above Nyquist the design is unstable
-        if (!allPassActive[j]) continue;
-        for (auto& line : allPass) line[j].Setup(f, kAllPassQ);
+        if (!(f < 0.5)) break;  // above Nyquist the design is unstable; the higher ones too
+        const DspOld::BiquadStage s = DspOld::BiquadAp::Setup(f, kAllPassQ);
+        apC[j] = s.b0;  // = a2
+        apD[j] = s.b1;  // = a1; b2 = 1
+        activeAllPasses = j + 1;
     }
     for (OnePole& blocker : dcBlocker) blocker.DesignHighPass(kDcBlockerHz, rate);
     AdoptSettings(true);
 }
 
 void Revezure::AdoptSettings(bool all) {
-    adoptedVersion = settingsVersion.load(std::memory_order_acquire);
-    const auto changed = [all](double& designedValue, double now) {
-        if (!all && designedValue == now) return false;
-        designedValue = now;
-        return true;
-    };
+    TakeSettingsVersion();
     const double fbkHp = fbkHighPassFreq.load();
-    if (changed(designed.fbkHighPass, fbkHp))
-        for (auto& f : fbkHighPass) f.DesignHighPass(fbkHp, sampleRate);
+    if (Designed::Changed(all, designed.fbkHighPass, fbkHp)) fbkHighPass.DesignHighPass(fbkHp, sampleRate);
     const double fbkLp = fbkLowPassFreq.load();
-    if (changed(designed.fbkLowPass, fbkLp))
-        for (auto& f : fbkLowPass) f.DesignLowPass(fbkLp, sampleRate);
+    if (Designed::Changed(all, designed.fbkLowPass, fbkLp)) fbkLowPass.DesignLowPass(fbkLp, sampleRate);
     const double inHp = inHighPassFreq.load();
-    if (changed(designed.inHighPass, inHp)) inHighPass.DesignHighPass(inHp, sampleRate);
+    if (Designed::Changed(all, designed.inHighPass, inHp)) inHighPass.DesignHighPass(inHp, sampleRate);
     const double inLp = inLowPassFreq.load();
-    if (changed(designed.inLowPass, inLp)) inLowPass.DesignLowPass(inLp, sampleRate);
-    const double predelay = predelayTime.load();
-    if (changed(designed.predelay, predelay)) predelayLine.SetDelay(predelay);
+    if (Designed::Changed(all, designed.inLowPass, inLp)) inLowPass.DesignLowPass(inLp, sampleRate);
+    const double delayValue = predelayTime.load();
+    // Within the line whatever the setting: below 0 or beyond 1000 the read would leave it.
+    if (Designed::Changed(all, designed.predelay, delayValue)) {
+        const double samples = (lineLength / 1000.0) * delayValue;
+        predelaySamples = samples > 0.0 ? std::min(samples, double(lineLength)) : 0.0;
+    }
     const double resample = std::trunc(resampleRate.load());
-    if (changed(designed.resampleRate, resample)) DesignResampleFilter(resample);
-}
-
-void Revezure::ProcessSample(double* frame) {
-    if (settingsVersion.load(std::memory_order_acquire) != adoptedVersion) AdoptSettings(false);
-    const int C = numChans;
-    const int N = numDelays.load(std::memory_order_relaxed);
-    const int bits = bitDepth.load(std::memory_order_relaxed);
-    const double g = feedbackGain.load(std::memory_order_relaxed);
-    const double d = diffusion.load(std::memory_order_relaxed);
-
-    double m = 0.0;
-    for (int c = 0; c < C; ++c) m += frame[c];
-    m /= C;
-    if (resampleFilterActive) resampleFilter.ProcessII(1, &m, 0);
-    const double q = Quantise(m, bits);
-    const double h = inHighPass.Step(q);
-    const double l = inLowPass.Step(h);
-    const double v = l - inputOffset;
-    predelayLine.Write(v);
-    const double x = predelayLine.Read();
-
-    double S = 0.0;
-    for (int i = 0; i < N; ++i) {
-        lineOut[i] = lineOut[i] * g;
-        S = S + lineOut[i];
-    }
-    const double Y = S * (2.0 / N) * d;
-    const double spacing = Spacing(N);
-
-    int c = 0;
-    for (int i = 0; i < N; ++i) {
-        const double base = i * spacing + kBaseDelay;
-        lfoPhase[i] = lfoPhase[i] + lfoRate[i];
-        if (lfoPhase[i] > 1.0) {
-            lfoPhase[i] = 1.0;
-            lfoRate[i] = -lfoRate[i];
-        } else if (lfoPhase[i] < 0.0) {
-            lfoPhase[i] = 0.0;
-            lfoRate[i] = -lfoRate[i];
-        }
-        const int r = random.Next() % 100 + 1;
-        const double D = (r / kJitterDivisor + lfoPhase[i]) * (base * kModulationDepth) + base;
-        lines[i].SetDelay(D);
-
-        double u = (Y - lineOut[i]) + x;
-        if (u > 1.0) u = 1.0;
-        if (u < -1.0) u = -1.0;
-        lines[i].Write(u);
-        double y = lines[i].Read();
-        y = fbkHighPass[i].Step(y);
-        y = fbkLowPass[i].Step(y);
-        lineOut[i] = y;
-        for (int j = 0; j < kAllPassesPerLine; ++j)
-            if (allPassActive[j]) allPass[i][j].ProcessII(1, &lineOut[i], 0);
-
-        if (c >= C) c = 0;
-        frame[c] = frame[c] + lineOut[i];
-        c = c + 1;
-    }
-    const double divisor = static_cast<double>(N / C);
-    for (int ch = 0; ch < C; ++ch) frame[ch] = Quantise(frame[ch] / divisor, bits);
+    if (Designed::Changed(all, designed.resampleRate, resample))
+        resampleFilterActive = DesignResampleFilter(resampleFilter, resample);
 }
 
 void Revezure::Process(double** io, int numFrames) {
-    const int C = numChans;
-    double frame[2];
-    for (int t = 0; t < numFrames; ++t) {
-        for (int c = 0; c < C; ++c) {
-            const double in = io[c][t];
-            // One NaN or infinity from a host would otherwise poison every filter for good.
-            frame[c] = std::isfinite(in) ? in : 0.0;
-        }
-        ProcessSample(frame);
-        for (int c = 0; c < C; ++c) io[c][t] = frame[c];
+    if (numFrames <= 0 || lineRings == nullptr) return;
+    if (SettingsPublished()) AdoptSettings(false);
+
+    const int chans = std::clamp(numChans, 1, 2);
+    const int lines = std::clamp(numDelays.load(std::memory_order_relaxed), chans, int(kMaxDelays));
+    const int bits = bitDepth.load(std::memory_order_relaxed);
+    const double spacing = Spacing(lines);
+    double base[kMaxDelays], depth[kMaxDelays];
+    std::int32_t lineOffset[kMaxDelays];
+    for (int i = 0; i < kMaxDelays; ++i) {
+        base[i] = i * spacing + kBaseDelay;
+        depth[i] = base[i] * kModulationDepth;
+        lineOffset[i] = i * ringSize;
     }
-    for (int c = 0; c < C; ++c)
+    KernelBiquad resampleCoefs[2];
+    const int stages = resampleFilterActive ? std::min(resampleFilter.GetNumStages(), 2) : 0;
+    for (int s = 0; s < stages; ++s) {
+        const DspOld::BiquadStage& st = resampleFilter.GetStage(s);
+        resampleCoefs[s] = {st.b0, st.b1, st.b2, st.a1, st.a2};
+    }
+    KernelOnePole inHp = AsKernel(inHighPass), inLp = AsKernel(inLowPass);
+
+    KernelState k{};
+    k.lineOut = lineOut.data();
+    k.lfoPhase = lfoPhase.data();
+    k.lfoRate = lfoRate.data();
+    k.interpState = interpState.data();
+    k.hpX1 = hpX1.data();
+    k.hpY1 = hpY1.data();
+    k.lpX1 = lpX1.data();
+    k.lpY1 = lpY1.data();
+    k.apV1 = apV1[0].data();
+    k.apV2 = apV2[0].data();
+    k.writePos = writePos.data();
+    k.randomState = random.state.data();
+    k.apC = apC.data();
+    k.apD = apD.data();
+    k.activeAllPasses = activeAllPasses;
+    k.fbkHighPass = AsKernel(fbkHighPass);
+    k.fbkLowPass = AsKernel(fbkLowPass);
+    k.rings = lineRings;
+    k.lineOffset = lineOffset;
+    k.ringMask = ringSize - 1;
+    k.predelay = predelay;
+    k.predelayLength = lineLength;
+    k.predelayWritePos = &predelayWritePos;
+    k.predelaySamples = predelaySamples;
+    k.predelayInterp = &predelayInterp;
+    k.resampleStages = stages;
+    k.resampleCoefs = resampleCoefs;
+    k.resampleHistory = resampleHistory.data();
+    k.inHighPass = &inHp;
+    k.inLowPass = &inLp;
+    k.chans = chans;
+    k.lines = lines;
+    k.gain = feedbackGain.load(std::memory_order_relaxed);
+    k.diffusion = diffusion.load(std::memory_order_relaxed);
+    k.twoOverN = 2.0 / lines;
+    k.divisor = static_cast<double>(lines / chans);
+    k.lengthScale = lineLength / 1000.0;
+    k.quantStep = std::ldexp(1.0, bits);
+    k.quantDeadZone = 1.0 / (kQuantiserFactor * k.quantStep);
+    k.quantInverse = 1.0 / k.quantStep;
+    k.quantInverseExact = bits > -1000 && bits < 1000;
+    k.base = base;
+    k.depth = depth;
+
+    KernelFor(activePath)(k, io, numFrames);
+
+    inHighPass.x1 = inHp.x1, inHighPass.y1 = inHp.y1;
+    inLowPass.x1 = inLp.x1, inLowPass.y1 = inLp.y1;
+    for (int c = 0; c < chans; ++c)
         for (int t = 0; t < numFrames; ++t) io[c][t] = dcBlocker[c].Step(io[c][t]);
+}
+
+std::vector<double> Revezure::LineHistory(int line) const {
+    std::vector<double> history(size_t(std::max(ringSize, 0)));
+    for (int n = 0; n < ringSize; ++n) history[n] = lineRings[line * ringSize + ((writePos[line] + n) & (ringSize - 1))];
+    return history;
 }
 
 }  // namespace TallmorDSPLib

@@ -42,6 +42,25 @@ TEST_F(ChainTest, BlocksWithChangingParametersDoNotAllocate) {
     }
 }
 
+// Every Oversampling change resets the chain in the next block, on the audio thread: the host's
+// rate and block size were set before, so the storage is there and nothing is allocated.
+TEST_F(ChainTest, ResetsInBlocksDoNotAllocate) {
+    for (double rate : {44100.0, 48000.0, 96000.0}) {
+        for (int blockSize : {64, 512, 1000}) {
+            auto plug = MakePlug(rate, blockSize);
+            Buffers b(blockSize);
+            AllocationCounter counter;
+            for (int k = 0; k < 12; ++k) {
+                SetParam(*plug, kOversampling, k % 4);
+                FillSignal(b, blockSize, blockSize * k);
+                Process(*plug, b, blockSize);
+                ASSERT_FALSE(plug->resetPending.load());
+            }
+            EXPECT_EQ(counter.Count(), 0u) << rate << " Hz, " << blockSize << " frames";
+        }
+    }
+}
+
 TEST_F(ChainTest, ParameterChangesFromAnotherThread) {
     auto plug = MakePlug(44100);
     Buffers b(256);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
 #include "ChainFixture.h"
 #include "ParamMapping.h"
 #include "ScopedFlushToZero.h"
+#include "TallmorDSPLib/ReferenceRevezure.h"
 
 namespace {
 
@@ -85,14 +87,14 @@ TEST_F(ChainTest, BypassIsBitExactAndFreezesTheEngine) {
     FillSignal(b, 512);
     Process(*plug, b, 512);
     SetParam(*plug, kBypass, 1);
-    const auto lines = plug->reverb.lines[3].buffer;
+    const auto lines = plug->reverb.LineHistory(3);
     for (int k = 0; k < 3; ++k) {
         FillSignal(b, 512, 512 * (k + 1));
         const auto input = b.in;
         Process(*plug, b, 512);
         EXPECT_EQ(b.out, input);
     }
-    EXPECT_EQ(plug->reverb.lines[3].buffer, lines);
+    EXPECT_EQ(plug->reverb.LineHistory(3), lines);
     EXPECT_EQ(plug->GetLatency(), 5);  // what the last reset set
 }
 
@@ -113,7 +115,7 @@ TEST_F(ChainTest, WetOnlyEqualsTheEngineAlone) {
     auto plug = MakePlug(44100);
     SetParam(*plug, kDryWet, 100);
     // A reference engine in the same state: same settings, modulators and jitter sequence.
-    auto reference = std::make_unique<TallmorDSPLib::Revezure>(TallmorDSPLib::RandomSource(5));
+    auto reference = std::make_unique<TallmorDSPLib::ReferenceRevezure>(TallmorDSPLib::RandomSource(5));
     plug->reverb.SetRandomSource(TallmorDSPLib::RandomSource(5));
     reference->SetRandomSource(TallmorDSPLib::RandomSource(5));
     reference->lfoRate = plug->reverb.lfoRate;
@@ -144,14 +146,15 @@ TEST_F(ChainTest, ResetActsOnlyWhenSomethingChanged) {
     FillSignal(b, 512);
     Process(*plug, b, 512);
     Process(*plug, b, 512);
-    const auto held = plug->reverb.lines[0].buffer;
+    const auto held = plug->reverb.LineHistory(0);
+    ASSERT_NE(held, std::vector<double>(held.size(), 0.0));
     plug->OnReset();  // nothing changed: the tail stays
-    EXPECT_EQ(plug->reverb.lines[0].buffer, held);
+    EXPECT_EQ(plug->reverb.LineHistory(0), held);
 
     plug->resetPending = true;
     plug->OnReset();
     plug->OnReset();  // still pending: acts again
-    EXPECT_EQ(plug->reverb.lines[0].buffer, std::vector<double>(held.size(), 0.0));
+    EXPECT_EQ(plug->reverb.LineHistory(0), std::vector<double>(held.size(), 0.0));
     EXPECT_TRUE(plug->resetPending.load());  // only a block clears the flag
     Process(*plug, b, 512);
     EXPECT_FALSE(plug->resetPending.load());
@@ -167,10 +170,14 @@ TEST_F(ChainTest, BlockSizeGrowsFrom512To1024) {
     Buffers b(1024);
     Process(*plug, b, 512);
     plug->SetBlockSize(1024);
-    plug->OnReset();  // the framework's reset runs with the previous size
-    EXPECT_EQ(plug->dryBuffers[0].size(), size_t(512 * 4));
+    plug->OnReset();  // off the audio thread: the storage grows here
+    EXPECT_GE(plug->dryBuffers[0].size(), size_t(1024 * 4));
     FillSignal(b, 1024);
-    Process(*plug, b, 1024);  // ASan checks every buffer
+    {
+        AllocationCounter counter;
+        Process(*plug, b, 1024);  // ASan checks every buffer
+        EXPECT_EQ(counter.Count(), 0u);
+    }
     EXPECT_EQ(plug->cachedBlockSize, 1024);
     EXPECT_EQ(plug->overSampler.GetBlockSize(), 1024);
     EXPECT_EQ(plug->reverb.blockSize, 1024);

@@ -4,19 +4,20 @@
 #include <memory>
 #include <vector>
 
-#include "TallmorDSPLib/Revezure.h"
+#include "TallmorDSPLib/ReferenceRevezure.h"
 
 namespace enginetest {
 
 using TallmorDSPLib::RandomSource;
-using TallmorDSPLib::Revezure;
+using TallmorDSPLib::ReferenceRevezure;
 
 // Engines are large (160 all-passes): keep them off the test's stack.
-inline std::unique_ptr<Revezure> MakeEngine(std::uint64_t seed = 1) {
-    return std::make_unique<Revezure>(RandomSource(seed));
+inline std::unique_ptr<ReferenceRevezure> MakeEngine(std::uint64_t seed = 1) {
+    return std::make_unique<ReferenceRevezure>(RandomSource(seed));
 }
 
-inline void MakeReady(Revezure& e, int rate, int chans, double reverbMs = 1000, double diffusion = 0.5) {
+template <class Engine>
+void MakeReady(Engine& e, int rate, int chans, double reverbMs = 1000, double diffusion = 0.5) {
     e.SetSampleRate(rate);
     e.SetNumchans(chans);
     e.SetReverbTime(reverbMs);

@@ -7,8 +7,8 @@ using namespace enginetest;
 TEST(EngineProcess, QuantiserFloorsWithDeadZone) {
     const std::pair<double, double> at4bits[] = {
         {0.1, 0.0625}, {0.06, 0.0}, {-0.04, 0.0}, {-0.06, -0.0625}, {-0.0625, -0.0625}, {0.0510, 0.0}};
-    for (auto [in, out] : at4bits) EXPECT_EQ(Revezure::Quantise(in, 4), out) << in;
-    EXPECT_EQ(Revezure::Quantise(0.5 + 1.0 / 65536, 16), 0.5 + 1.0 / 65536);
+    for (auto [in, out] : at4bits) EXPECT_EQ(ReferenceRevezure::Quantise(in, 4), out) << in;
+    EXPECT_EQ(ReferenceRevezure::Quantise(0.5 + 1.0 / 65536, 16), 0.5 + 1.0 / 65536);
 }
 
 // Dry input at frame 0 reaches the output divided by N / C before any line has spoken.
@@ -23,7 +23,7 @@ TEST(EngineProcess, DryPathDivisorPerChannelLayout) {
         for (int ch = 0; ch < c.chans; ++ch) b.at(ch, 0) = 0.5;
         e->Process(b.io(), 1);
         const double dcA0 = e->dcBlocker[0].a0;
-        const double expected = dcA0 * Revezure::Quantise(0.5 / c.divisor, 20);
+        const double expected = dcA0 * ReferenceRevezure::Quantise(0.5 / c.divisor, 20);
         for (int ch = 0; ch < c.chans; ++ch)
             EXPECT_NEAR(b.at(ch, 0), expected, 1e-6) << c.chans << "ch " << c.lines << " lines";
     }

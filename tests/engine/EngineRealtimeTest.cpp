@@ -9,7 +9,7 @@
 using namespace enginetest;
 
 namespace {
-void CallEverySetter(Revezure& e, int k) {
+void CallEverySetter(ReferenceRevezure& e, int k) {
     e.SetNumDelays(4 + k % 13);
     e.SetBitDepth(4 + k % 17);
     e.SetResampleRate((k % 2) ? 22050 : 8000);

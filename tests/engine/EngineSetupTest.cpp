@@ -6,7 +6,7 @@ using namespace enginetest;
 
 TEST(EngineSetup, ConstructionDrawsModulatorRatesFromOneToHundredMillionths) {
     auto e = MakeEngine(7);
-    for (int i = 0; i < Revezure::kMaxDelays; ++i) {
+    for (int i = 0; i < ReferenceRevezure::kMaxDelays; ++i) {
         const double k = e->lfoRate[i] * 1e6;
         EXPECT_NEAR(k, std::round(k), 1e-9);
         EXPECT_GE(k, 1.0);
@@ -22,7 +22,7 @@ TEST(EngineSetup, ConstructionDrawsModulatorRatesFromOneToHundredMillionths) {
 }
 
 TEST(EngineSetup, InstancesDrawDifferentRatesUnlessGivenTheSameSource) {
-    Revezure a, b;
+    ReferenceRevezure a, b;
     EXPECT_NE(a.lfoRate, b.lfoRate);
     auto c = MakeEngine(42), d = MakeEngine(42);
     EXPECT_EQ(c->lfoRate, d->lfoRate);

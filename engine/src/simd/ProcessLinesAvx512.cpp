@@ -1,0 +1,16 @@
+// Built with -mavx512f; run only where the processor has it.
+// GCC 12's intrinsics start "undefined" vectors from themselves, which its flow analysis takes
+// for a read of an uninitialised value.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include "Avx2Ops.h"
+#include "Avx512Ops.h"
+#include "LineKernel.h"
+
+namespace TallmorDSPLib {
+
+void ProcessLinesAvx512(KernelState& k, double** io, int numFrames) {
+    ProcessLines<Avx512Ops, Avx2Ops>(k, io, numFrames);
+}
+
+}  // namespace TallmorDSPLib
