@@ -217,17 +217,19 @@ TEST_F(AAXWrapper, HostUpdatesReachTheMappingAndLatencyReachesTheHost) {
     EXPECT_DOUBLE_EQ(instance->GetParam(kDryWet), 0.5);
 }
 
-TEST_F(AAXWrapper, SteadyRenderAllocatesNothing) {
+TEST_F(AAXWrapper, RenderAllocatesNothingEvenWhenALongerBlockResets) {
     for (int channels : {1, 2}) {
         auto instance = Make(channels);
-        std::vector<float> in[2] = {std::vector<float>(512, 0.1f), std::vector<float>(512, 0.1f)};
-        std::vector<float> out[2] = {std::vector<float>(512), std::vector<float>(512)};
+        std::vector<float> in[2] = {std::vector<float>(8192, 0.1f), std::vector<float>(8192, 0.1f)};
+        std::vector<float> out[2] = {std::vector<float>(8192), std::vector<float>(8192)};
         float* ins[2] = {in[0].data(), in[1].data()};
         float* outs[2] = {out[0].data(), out[1].data()};
         instance->Render(ins, outs, 512);
         AllocationCounter counter;
         instance->Render(ins, outs, 512);
         instance->Render(ins, outs, 300);
+        instance->Render(ins, outs, 2048);  // longer: the block size follows and the chain resets
+        instance->Render(ins, outs, 8192);  // longer than any piece handed on
         EXPECT_EQ(counter.Count(), 0u) << channels << " channel(s)";
     }
 }

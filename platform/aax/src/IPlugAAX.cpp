@@ -28,7 +28,7 @@ AAX_Result IPlugAAX::Initialize(AAX_IController* controller) {
     if (!controller) return AAX_ERROR_NULL_OBJECT;
     double rate = 0.0;
     uint32_t inStem = 0, outStem = 0;
-    if (controller->GetSampleRate(&rate) != AAX_SUCCESS || !(rate > 0.0) ||
+    if (controller->GetSampleRate(&rate) != AAX_SUCCESS || !IsSupportedSampleRate(rate) ||
         controller->GetInputStemFormat(&inStem) != AAX_SUCCESS ||
         controller->GetOutputStemFormat(&outStem) != AAX_SUCCESS)
         return AAX_ERROR_INVALID_ARGUMENT;
@@ -41,6 +41,13 @@ AAX_Result IPlugAAX::Initialize(AAX_IController* controller) {
         SetChannelsConnected(kInput, ins);
         SetChannelsConnected(kOutput, outs);
         SetSampleRate(rate);
+        // Storage for the longest piece a render hands on is sized here, off the audio thread,
+        // so that the reset a longer render makes allocates nothing; then the block size is
+        // back where it was.
+        const int blockSize = GetBlockSize();
+        SetBlockSize(kMaxRenderFrames);
+        OnReset();
+        SetBlockSize(blockSize);
         OnReset();
         return AAX_SUCCESS;
     } catch (...) {
@@ -151,8 +158,9 @@ void IPlugAAX::RenderAudio(const AAX_SIPlugRenderInfo& info) {
     const int connectedIn = NChannelsConnected(kInput), connectedOut = NChannelsConnected(kOutput);
     try {
         // A longer block than any before: the block size follows it and the plug-in resets.
-        if (nFrames > GetBlockSize()) {
-            SetBlockSize(nFrames);
+        const int longest = std::min(nFrames, kMaxRenderFrames);  // the pieces handed on
+        if (longest > GetBlockSize()) {
+            SetBlockSize(longest);
             OnReset();
         }
         double* ins[2] = {mInputs[0].data(), mInputs[1].data()};
