@@ -5,6 +5,9 @@
 #if defined(BRENVALE_FORMAT_VST2)
 #include "IPlugVST2.h"
 using BrenvaleBase = IPlugVST2;
+#elif defined(BRENVALE_FORMAT_AU)
+#include "IPlugAU.h"
+using BrenvaleBase = IPlugAU;
 #elif defined(BRENVALE_FORMAT_PLAIN)
 #include "IPlugPlain.h"
 using BrenvaleBase = IPlugPlain;
