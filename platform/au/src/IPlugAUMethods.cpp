@@ -100,6 +100,8 @@ public:
     explicit Args(const au::ComponentParameters* p)
         : mParams(p->params), mCount(p->paramSize / sizeof(long)) {}
     bool Has(size_t n) const { return mCount >= n; }
+    // The instance that the block carries after the arguments.
+    au::ComponentInstance Instance() const { return reinterpret_cast<au::ComponentInstance>(mParams[mCount]); }
     // The k-th argument (0: the first) of a call with n arguments.
     template <typename T>
     T Get(size_t n, size_t k) const {
@@ -128,8 +130,8 @@ au::OSStatus IPlugAU::IPlugAUEntry(au::ComponentParameters* params, void* storag
         const Args a(params);
         const int16_t what = params->what;
         if (what == au::kComponentOpen) {
-            if (!a.Has(1) || !SetComponentInstanceStorage) return au::kErrFailedInitialization;
-            const auto instance = a.Get<au::ComponentInstance>(1, 0);
+            if (!SetComponentInstanceStorage) return au::kErrFailedInitialization;
+            const au::ComponentInstance instance = a.Instance();
             std::unique_ptr<IPlugAU> plug(iplug::MakeIPlugAU(nullptr));
             plug->PruneUninitializedPresets();
             plug->SetComponentInstance(instance);
