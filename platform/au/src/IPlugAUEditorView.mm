@@ -6,8 +6,8 @@
 void* IPlugAU::OpenWindow(void* parent) {
     CloseWindow();
     NSView* container = [[NSView alloc] initWithFrame:NSMakeRect(0, 0, GetEditorWidth(), GetEditorHeight())];
+    WebViewEditorDelegate::OpenWindow(container);  // closes what is open first, through CloseWindow
     mEditorView = container;
-    WebViewEditorDelegate::OpenWindow(container);
     if (parent) [static_cast<NSView*>(parent) addSubview:container];
     // Once attached, the page is loaded again: the web view may only now be able to show it.
     if (GetEditorInitFunc()) GetEditorInitFunc()();

@@ -23,20 +23,34 @@ Unit::Unit(const Component& component, OpenPath path, const std::string& factory
     if (path == OpenPath::kFactory) {
         auto factory = reinterpret_cast<au::FactoryFunction>(component.Symbol(factoryName));
         if (!factory) throw std::runtime_error("no factory function " + factoryName);
-        const au::ComponentDescription description{au::kTypeEffect, 0, 0, 0, 0};
-        record.plugIn = factory(&description);
-        if (!record.plugIn) throw std::runtime_error("the factory gave no record");
-        const au::OSStatus status = record.plugIn->open(record.plugIn, &record);
-        if (status != au::kNoErr) {
-            record.plugIn->close(record.plugIn);
-            Check(status, "open");
-        }
+        OpenWithFactory(factory);
     } else {
-        record.entry = reinterpret_cast<au::ComponentEntryFunction>(component.Symbol(entryName));
-        if (!record.entry) throw std::runtime_error("no entry function " + entryName);
-        Check(CallEntry(au::kComponentOpen, {}), "open");
-        if (!record.storage) throw std::runtime_error("open stored no instance");
+        auto entry = reinterpret_cast<au::ComponentEntryFunction>(component.Symbol(entryName));
+        if (!entry) throw std::runtime_error("no entry function " + entryName);
+        OpenWithEntry(entry);
     }
+}
+
+Unit::Unit(au::FactoryFunction factory) { OpenWithFactory(factory); }
+
+Unit::Unit(au::ComponentEntryFunction entry) { OpenWithEntry(entry); }
+
+void Unit::OpenWithFactory(au::FactoryFunction factory) {
+    const au::ComponentDescription description{au::kTypeEffect, 0, 0, 0, 0};
+    record.plugIn = factory(&description);
+    if (!record.plugIn) throw std::runtime_error("the factory gave no record");
+    const au::OSStatus status = record.plugIn->open(record.plugIn, &record);
+    if (status != au::kNoErr) {
+        record.plugIn->close(record.plugIn);
+        Check(status, "open");
+    }
+    open = true;
+}
+
+void Unit::OpenWithEntry(au::ComponentEntryFunction entry) {
+    record.entry = entry;
+    Check(CallEntry(au::kComponentOpen, {}), "open");
+    if (!record.storage) throw std::runtime_error("open stored no instance");
     open = true;
 }
 

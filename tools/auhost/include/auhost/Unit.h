@@ -35,6 +35,9 @@ public:
     // Opens an instance; throws std::runtime_error with the status when that fails.
     Unit(const Component& component, OpenPath path, const std::string& factoryName = "Brenvale_Factory",
          const std::string& entryName = "Brenvale_Entry");
+    // The same through the entry functions themselves (a component linked into the program).
+    explicit Unit(au::FactoryFunction factory);
+    explicit Unit(au::ComponentEntryFunction entry);
     ~Unit();  // closes
     Unit(const Unit&) = delete;
     Unit& operator=(const Unit&) = delete;
@@ -88,6 +91,9 @@ private:
     template <typename Proc, typename... A>
     au::OSStatus Call(int16_t selector, A... args);
     au::OSStatus CallEntry(int16_t selector, std::initializer_list<long> args);
+
+    void OpenWithFactory(au::FactoryFunction factory);
+    void OpenWithEntry(au::ComponentEntryFunction entry);
 
     au::ComponentInstanceRecord record;
     bool open = false;
