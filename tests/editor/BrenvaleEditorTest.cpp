@@ -11,13 +11,20 @@ namespace {
 const char kReverbLengthDescription[] =
     R"({"id":3, "name":"Reverb Length", "type":"float", "min":500.000000, "max":10000.000000, )"
     R"("default":1000.000000, "step":1.000000, "rate":"control","displayType":0,"label":"ms"})";
+// The Audio Unit (Cocoa) form loads the page once more after attaching the editor's view.
+#if defined(BRENVALE_FORMAT_AU)
+constexpr size_t kLoadsPerOpening = 2;
+#else
+constexpr size_t kLoadsPerOpening = 1;
+#endif
 }
 
 TEST_F(EditorFixture, OpeningLoadsThePageThenDescriptionsValuesInfoAndList) {
     const auto scripts = Open();
     // The stored page, decoded whole, then scrolling switched off, before any script.
-    ASSERT_EQ(view->pages.size(), 1u);
+    ASSERT_EQ(view->pages.size(), kLoadsPerOpening);
     EXPECT_EQ(view->pages[0].size(), brenvale_page::kPageSize);
+    EXPECT_EQ(view->pages.back(), view->pages[0]);
     EXPECT_EQ(view->pages[0].rfind("<!DOCTYPE html>", 0), 0u);
     EXPECT_EQ(view->calls.at(0), "LoadHTML");
     EXPECT_EQ(view->calls.at(1), "EnableScroll(false)");
@@ -53,7 +60,7 @@ TEST_F(EditorFixture, InformationCarriesTheStoredColourModeAndFixedSize) {
     Make();
     plug->OnParentWindowResize(1000, 750);
     const auto scripts = Open();
-    EXPECT_EQ(view->calls.size(), 2u + scripts.size());
+    EXPECT_EQ(view->calls.size(), 2u * kLoadsPerOpening + scripts.size());
     const auto doc = nlohmann::json::parse(SamfdPayload(scripts.at(26), -2));
     EXPECT_EQ(doc["dark"], 2);
     EXPECT_EQ(doc["width"], 800);
