@@ -136,7 +136,9 @@ TEST_F(AUProperties, LatencyAndTailTimeAreInSeconds) {
     unit->Uninitialize();
 
     // Logic gets the long tail once the next reset acts (a new sample rate here).
-    unit->Set(au::kPropHostIdentifier, au::HostIdentifier{new au::String("Logic Pro"), 0});
+    auto* host = new au::String("Logic Pro");  // the caller's: the unit reads it during the call
+    unit->Set(au::kPropHostIdentifier, au::HostIdentifier{host, 0});
+    host->Release();
     unit->Set(au::kPropSampleRate, 44100.0, au::kScopeOutput);
     EXPECT_DOUBLE_EQ(unit->Get<double>(au::kPropTailTime), 16777215.0 / 44100.0);
 }
