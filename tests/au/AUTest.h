@@ -4,21 +4,12 @@
 #include <vector>
 
 #include "au/Types.h"
+#include "auhost/Render.h"
 #include "auhost/Unit.h"
 
 namespace autest {
 
-inline au::StreamBasicDescription Format(double rate, int channels) {
-    au::StreamBasicDescription f{};
-    f.sampleRate = rate;
-    f.formatID = au::kFormatLinearPCM;
-    f.formatFlags = au::kFormatFlagIsFloat | au::kFormatFlagIsPacked | au::kFormatFlagIsNonInterleaved;
-    f.bytesPerPacket = f.bytesPerFrame = sizeof(float);
-    f.framesPerPacket = 1;
-    f.channelsPerFrame = uint32_t(channels);
-    f.bitsPerChannel = 32;
-    return f;
-}
+using auhost::FloatFormat;
 
 // Feeds every channel the same input and renders into buffers of its own.
 class Slices {
@@ -30,8 +21,8 @@ public:
     // Sets the formats, the slice size and the render callback.
     void Prepare(auhost::Unit& unit, double rate) {
         const int channels = int(out.size());
-        unit.Set(au::kPropStreamFormat, Format(rate, channels), au::kScopeInput);
-        unit.Set(au::kPropStreamFormat, Format(rate, channels), au::kScopeOutput);
+        unit.Set(au::kPropStreamFormat, FloatFormat(rate, channels), au::kScopeInput);
+        unit.Set(au::kPropStreamFormat, FloatFormat(rate, channels), au::kScopeOutput);
         unit.Set(au::kPropMaximumFramesPerSlice, uint32_t(in.size()));
         unit.Set(au::kPropSetRenderCallback, au::RenderCallbackStruct{Input, this}, au::kScopeInput);
     }

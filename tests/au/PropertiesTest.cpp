@@ -172,10 +172,10 @@ TEST_F(AUProperties, RenderRefusesWhatItCannotDo) {
 
 TEST_F(AUProperties, UnsupportedChannelsAndPropertiesAreRefused) {
     EXPECT_EQ(unit->SetProperty(au::kPropStreamFormat, au::kScopeInput, 0, nullptr, 0), au::kErrInvalidPropertyValue);
-    const auto three = autest::Format(44100, 3);
+    const auto three = autest::FloatFormat(44100, 3);
     EXPECT_EQ(unit->SetProperty(au::kPropStreamFormat, au::kScopeInput, 0, &three, sizeof three),
               au::kErrFormatNotSupported);
-    const auto mono = autest::Format(44100, 1);
+    const auto mono = autest::FloatFormat(44100, 1);
     ASSERT_EQ(unit->SetProperty(au::kPropStreamFormat, au::kScopeInput, 0, &mono, sizeof mono), au::kNoErr);
     EXPECT_EQ(unit->Initialize(), au::kErrFormatNotSupported);  // 1 in, 2 out is no configuration
     uint32_t size = 0;

@@ -29,7 +29,16 @@ struct InputSource {
     }
 };
 
-au::StreamBasicDescription Format(double rate, int channels) {
+int FindParameter(Unit& unit, const std::string& name) {
+    const auto names = unit.ParameterNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return int(i);
+    throw std::runtime_error("no parameter named \"" + name + "\"");
+}
+
+}  // namespace
+
+au::StreamBasicDescription FloatFormat(double rate, int channels) {
     au::StreamBasicDescription f{};
     f.sampleRate = rate;
     f.formatID = au::kFormatLinearPCM;
@@ -41,15 +50,6 @@ au::StreamBasicDescription Format(double rate, int channels) {
     return f;
 }
 
-int FindParameter(Unit& unit, const std::string& name) {
-    const auto names = unit.ParameterNames();
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name) return int(i);
-    throw std::runtime_error("no parameter named \"" + name + "\"");
-}
-
-}  // namespace
-
 vst2host::AudioData Render(Unit& unit, const vst2host::AudioData& input, const RenderOptions& options) {
     const int channels = int(std::min<size_t>(input.channels.size(), 2));
     if (channels < 1) throw std::runtime_error("the input has no channels");
@@ -57,8 +57,8 @@ vst2host::AudioData Render(Unit& unit, const vst2host::AudioData& input, const R
     const int block = std::max(1, options.blockSize);
 
     // The order a typical host follows: formats and slice size, state, then initialize.
-    unit.Set(au::kPropStreamFormat, Format(rate, channels), au::kScopeInput);
-    unit.Set(au::kPropStreamFormat, Format(rate, channels), au::kScopeOutput);
+    unit.Set(au::kPropStreamFormat, FloatFormat(rate, channels), au::kScopeInput);
+    unit.Set(au::kPropStreamFormat, FloatFormat(rate, channels), au::kScopeOutput);
     unit.Set(au::kPropMaximumFramesPerSlice, uint32_t(block));
     if (!options.stateFile.empty()) {
         std::ifstream in(options.stateFile, std::ios::binary);

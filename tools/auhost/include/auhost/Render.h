@@ -23,6 +23,9 @@ struct RenderOptions {
     std::string stateFile;  // bare plug-in state to restore first (empty: none)
 };
 
+// The unit's canonical stream format: 32-bit float, one buffer per channel.
+au::StreamBasicDescription FloatFormat(double rate, int channels);
+
 // Sets the formats, restores the state, recalls the preset, sets the parameters, initializes,
 // renders the input plus tail and uninitializes. Throws std::runtime_error on any error status.
 vst2host::AudioData Render(Unit& unit, const vst2host::AudioData& input, const RenderOptions& options);
