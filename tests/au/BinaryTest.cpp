@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "AUTest.h"
@@ -88,9 +87,13 @@ TEST(AUBundle, InfoPlistAnnouncesTheComponentAndItsFactory) {
     std::stringstream text;
     text << in.rdbuf();
     const std::string plist = text.str();
+    // The key's element, then (after white space) the value's.
     const auto has = [&](const std::string& key, const std::string& value) {
-        const std::regex re("<key>" + key + "</key>\\s*" + value);
-        return std::regex_search(plist, re);
+        const std::string tag = "<key>" + key + "</key>";
+        const size_t at = plist.find(tag);
+        if (at == std::string::npos) return false;
+        const size_t next = plist.find_first_not_of(" \t\r\n", at + tag.size());
+        return next != std::string::npos && plist.compare(next, value.size(), value) == 0;
     };
     EXPECT_TRUE(has("factoryFunction", "<string>Brenvale_Factory</string>"));
     EXPECT_TRUE(has("type", "<string>aufx</string>"));

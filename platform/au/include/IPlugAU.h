@@ -117,7 +117,7 @@ private:
     void* mEditorView = nullptr;  // the container view (NSView), while the editor is open
     std::string mCocoaViewClass;
     std::string mTrackName;  // the host's context name
-    bool mInitialized = false;
+    std::atomic<bool> mInitialized{false};  // read by the render call
     std::atomic<bool> mBypassed{false};
     int mChannels[2] = {2, 2};  // stream formats' channel counts, input and output
     uint32_t mInPlace = 1;
