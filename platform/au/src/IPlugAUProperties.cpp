@@ -137,8 +137,10 @@ au::OSStatus IPlugAU::SetStreamFormat(au::Scope scope, const au::StreamBasicDesc
     const int route = scope == au::kScopeInput ? 0 : 1;
     if (f.channelsPerFrame < 1 || int(f.channelsPerFrame) > MaxNChannels(route == 0 ? kInput : kOutput))
         return au::kErrFormatNotSupported;
-    if (mInitialized && int(f.channelsPerFrame) != mChannels[route]) return au::kErrInitialized;
-    mChannels[route] = int(f.channelsPerFrame);
+    if (int(f.channelsPerFrame) != mChannels[route]) {
+        if (mInitialized) return au::kErrInitialized;  // the render call reads the counts
+        mChannels[route] = int(f.channelsPerFrame);
+    }
     if (f.sampleRate != GetSampleRate()) {
         SetSampleRate(f.sampleRate);
         OnReset();
