@@ -24,10 +24,10 @@ TEST_F(EditorFixture, OpeningLoadsThePageThenDescriptionsValuesInfoAndList) {
     // The stored page, decoded whole, then scrolling switched off, before any script.
     ASSERT_EQ(view->pages.size(), kLoadsPerOpening);
     EXPECT_EQ(view->pages[0].size(), brenvale_page::kPageSize);
-    EXPECT_EQ(view->pages.back(), view->pages[0]);
     EXPECT_EQ(view->pages[0].rfind("<!DOCTYPE html>", 0), 0u);
     EXPECT_EQ(view->calls.at(0), "LoadHTML");
     EXPECT_EQ(view->calls.at(1), "EnableScroll(false)");
+    EXPECT_EQ(view->pages.back(), view->pages[0]);
 
     ASSERT_EQ(scripts.size(), 13u + 13u + 2u);
     for (int i = 0; i < 13; ++i) EXPECT_EQ(scripts[i].rfind("SCMFD(" + std::to_string(i) + ", -1, ", 0), 0u) << i;

@@ -9,7 +9,6 @@
 #include "auhost/Render.h"
 #include "auhost/Unit.h"
 #include "vst2host/AudioFile.h"
-#include "vst2host/CommandLine.h"
 
 namespace {
 
@@ -30,6 +29,33 @@ const char* kUsage =
     "      exit 0 when both hold the same samples bit for bit (headers aside)\n"
     "BINARY is the component's binary, e.g. Brenvale.component/Contents/MacOS/Brenvale.\n";
 
+
+// "auhost COMMAND positional... --option value... --entry".
+struct Args {
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::string>> options;
+    bool entry = false;
+
+    Args(int argc, char** argv) {
+        for (int i = 2; i < argc; ++i) {
+            const std::string a = argv[i];
+            if (a == "--entry") {
+                entry = true;
+            } else if (a.rfind("--", 0) == 0) {
+                if (i + 1 >= argc) throw std::runtime_error("missing value for " + a);
+                options.emplace_back(a, argv[++i]);
+            } else {
+                positional.push_back(a);
+            }
+        }
+    }
+    std::string Get(const std::string& name, const std::string& fallback = "") const {
+        std::string v = fallback;
+        for (const auto& o : options)
+            if (o.first == name) v = o.second;
+        return v;
+    }
+};
 
 std::string FourCC(int64_t v) {
     std::string s;
@@ -56,7 +82,7 @@ int Info(auhost::Unit& unit) {
     return 0;
 }
 
-int RenderCommand(auhost::Unit& unit, const vst2host::Args& args) {
+int RenderCommand(auhost::Unit& unit, const Args& args) {
     if (args.positional.size() < 3) throw std::runtime_error(kUsage);
     auhost::RenderOptions o;
     o.sampleRate = std::stod(args.Get("--rate", "0"));
@@ -107,11 +133,11 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string command = argv[1];
-        const vst2host::Args args(argc, argv, {"--entry"});
+        const Args args(argc, argv);
         if (command == "same" && args.positional.size() == 2) return Same(args.positional[0], args.positional[1]);
         if (args.positional.empty()) throw std::runtime_error(kUsage);
         static const auhost::Component component(args.positional[0]);
-        auhost::Unit unit(component, args.Has("--entry") ? auhost::OpenPath::kEntry : auhost::OpenPath::kFactory);
+        auhost::Unit unit(component, args.entry ? auhost::OpenPath::kEntry : auhost::OpenPath::kFactory);
         if (command == "info") return Info(unit);
         if (command == "render") return RenderCommand(unit, args);
         std::cerr << kUsage;

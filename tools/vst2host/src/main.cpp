@@ -9,7 +9,6 @@
 #include "vst2/EffectOpcodes.h"
 #include "vst2host/Analysis.h"
 #include "vst2host/AudioFile.h"
-#include "vst2host/CommandLine.h"
 #include "vst2host/HostInstance.h"
 #include "vst2host/PluginLibrary.h"
 #include "vst2host/Render.h"
@@ -34,6 +33,31 @@ const char* kUsage =
     "  vst2host analyze FILE.wav\n"
     "  vst2host compare A.wav B.wav [--level-db X] [--tail-seconds Y]\n";
 
+struct Args {
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::string>> options;
+    bool bank = false;
+
+    Args(int argc, char** argv) {
+        for (int i = 2; i < argc; ++i) {
+            std::string a = argv[i];
+            if (a == "--bank") {
+                bank = true;
+            } else if (a.rfind("--", 0) == 0) {
+                if (i + 1 >= argc) throw std::runtime_error("missing value for " + a);
+                options.emplace_back(a, argv[++i]);
+            } else {
+                positional.push_back(a);
+            }
+        }
+    }
+    std::string Get(const std::string& name, const std::string& fallback = "") const {
+        std::string v = fallback;
+        for (const auto& o : options)
+            if (o.first == name) v = o.second;
+        return v;
+    }
+};
 
 void WriteFile(const std::string& path, const void* data, size_t size) {
     std::ofstream out(path, std::ios::binary);
@@ -41,7 +65,7 @@ void WriteFile(const std::string& path, const void* data, size_t size) {
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-vst2host::RenderOptions RenderOptionsFrom(const vst2host::Args& args) {
+vst2host::RenderOptions RenderOptionsFrom(const Args& args) {
     vst2host::RenderOptions o;
     o.program = std::stoi(args.Get("--program", "-1"));
     o.sampleRate = std::stod(args.Get("--rate", "0"));
@@ -52,7 +76,7 @@ vst2host::RenderOptions RenderOptionsFrom(const vst2host::Args& args) {
     o.doublePrecision = precision == "double";
     o.tailSeconds = std::stod(args.Get("--tail", "0"));
     o.chunkFile = args.Get("--state");
-    o.chunkIsBank = args.Has("--bank");
+    o.chunkIsBank = args.bank;
     for (const auto& opt : args.options) {
         if (opt.first != "--param") continue;
         const size_t eq = opt.second.rfind('=');
@@ -75,7 +99,7 @@ int Run(int argc, char** argv) {
         return 2;
     }
     const std::string command = argv[1];
-    const vst2host::Args args(argc, argv, {"--bank"});
+    const Args args(argc, argv);
     if (command == "analyze" && args.positional.size() == 1) {
         vst2host::PrintLevels(vst2host::Measure(vst2host::ReadWav(args.positional[0])), std::cout);
         return 0;
@@ -117,7 +141,7 @@ int Run(int argc, char** argv) {
             const std::string saveState = args.Get("--save-state");
             if (!saveState.empty()) {
                 void* data = nullptr;
-                const intptr_t size = host.Dispatch(vst2::effGetChunk, args.Has("--bank") ? 0 : 1, 0, &data);
+                const intptr_t size = host.Dispatch(vst2::effGetChunk, args.bank ? 0 : 1, 0, &data);
                 if (size <= 0 || !data) throw std::runtime_error("the plug-in gave no state");
                 WriteFile(saveState, data, static_cast<size_t>(size));
             }
