@@ -1,5 +1,8 @@
-# Fails unless the shared library defines exactly the dynamic symbols EXPECTED (sorted, separated
-# by commas; by default VSTPluginMain and main).
+# Fails unless the shared library defines exactly the dynamic symbols EXPECTED (a sorted list;
+# VSTPluginMain and main unless given).
+if(NOT DEFINED EXPECTED)
+  set(EXPECTED "VSTPluginMain;main")
+endif()
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
@@ -11,10 +14,6 @@ foreach(line ${lines})
   list(APPEND names ${name})
 endforeach()
 list(SORT names)
-if(NOT DEFINED EXPECTED)
-  set(EXPECTED "VSTPluginMain,main")
-endif()
-string(REPLACE "," ";" EXPECTED "${EXPECTED}")
 if(NOT names STREQUAL EXPECTED)
   message(FATAL_ERROR "exported: ${names}")
 endif()
