@@ -2,7 +2,10 @@
 
 // The framework class Brenvale derives from. The build picks the format (BRENVALE_FORMAT in the
 // top-level CMake cache), which defines exactly one of these macros.
-#if defined(BRENVALE_FORMAT_VST2)
+#if defined(BRENVALE_FORMAT_AU)
+#include "IPlugAU.h"
+using BrenvaleBase = IPlugAU;
+#elif defined(BRENVALE_FORMAT_VST2)
 #include "IPlugVST2.h"
 using BrenvaleBase = IPlugVST2;
 #elif defined(BRENVALE_FORMAT_AAX)

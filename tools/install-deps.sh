@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the build and test dependencies on Debian 12 (run as root, or with sudo available).
 set -euo pipefail
+# The Audio Unit build: GNUstep stands in for Cocoa.
+au_packages=(gobjc++ libgnustep-base-dev libgnustep-gui-dev)
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libsndfile1-dev sox locales
           g++-mingw-w64-x86-64 wine64 wine chromium
           libwebkit2gtk-4.1-dev libgtk-3-dev libx11-dev zlib1g-dev xvfb xdotool x11-utils)
 missing=()
-for p in "${packages[@]}"; do
+for p in "${packages[@]}" "${au_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 # Node.js builds the editor page's npm dependencies and runs the browser tests; a machine that has

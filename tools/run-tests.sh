@@ -38,3 +38,9 @@ echo "== aax asan+ubsan"; ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stackt
   tests="^(AAX|MakePlug)" run_suite aax-asan -DBRENVALE_FORMAT=aax -DBRENVALE_SANITIZE=address
 echo "== cross-format"; bash "$root/tools/cross-format-check.sh"
 echo "== windows"; bash "$root/tools/build-windows.sh"
+# The Audio Unit component (GNUstep stands in for Cocoa) with its tests through the real binary,
+# under the sanitizers only; then the Audio Unit and VST2 binaries built with one modulation seed,
+# rendering bit for bit alike and restoring each other's state.
+echo "== au asan+ubsan"; ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  run_suite au-asan -DBRENVALE_FORMAT=au -DBRENVALE_SANITIZE=address
+echo "== au against vst2"; JOBS=$jobs bash "$root/tools/compare-formats.sh"

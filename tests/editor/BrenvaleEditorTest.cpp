@@ -11,16 +11,23 @@ namespace {
 const char kReverbLengthDescription[] =
     R"({"id":3, "name":"Reverb Length", "type":"float", "min":500.000000, "max":10000.000000, )"
     R"("default":1000.000000, "step":1.000000, "rate":"control","displayType":0,"label":"ms"})";
+// The Audio Unit (Cocoa) form loads the page once more after attaching the editor's view.
+#if defined(BRENVALE_FORMAT_AU)
+constexpr size_t kLoadsPerOpening = 2;
+#else
+constexpr size_t kLoadsPerOpening = 1;
+#endif
 }
 
 TEST_F(EditorFixture, OpeningLoadsThePageThenDescriptionsValuesInfoAndList) {
     const auto scripts = Open();
     // The stored page, decoded whole, then scrolling switched off, before any script.
-    ASSERT_EQ(view->pages.size(), 1u);
+    ASSERT_EQ(view->pages.size(), kLoadsPerOpening);
     EXPECT_EQ(view->pages[0].size(), brenvale_page::kPageSize);
     EXPECT_EQ(view->pages[0].rfind("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\"", 0), 0u);
     EXPECT_EQ(view->calls.at(0), "LoadHTML");
     EXPECT_EQ(view->calls.at(1), "EnableScroll(false)");
+    EXPECT_EQ(view->pages.back(), view->pages[0]);
 
     ASSERT_EQ(scripts.size(), 13u + 13u + 2u);
     for (int i = 0; i < 13; ++i) EXPECT_EQ(scripts[i].rfind("SCMFD(" + std::to_string(i) + ", -1, ", 0), 0u) << i;
@@ -53,7 +60,7 @@ TEST_F(EditorFixture, InformationCarriesTheStoredColourModeAndFixedSize) {
     Make();
     plug->OnParentWindowResize(1000, 750);
     const auto scripts = Open();
-    EXPECT_EQ(view->calls.size(), 2u + scripts.size());
+    EXPECT_EQ(view->calls.size(), 2u * kLoadsPerOpening + scripts.size());
     const auto doc = nlohmann::json::parse(SamfdPayload(scripts.at(26), -2));
     EXPECT_EQ(doc["dark"], 2);
     EXPECT_EQ(doc["width"], 800);
