@@ -52,15 +52,17 @@ public:
     // A line's samples, oldest first, as far back as it can be read (tests).
     std::vector<double> LineHistory(int line) const;
 
-    // Audio-thread state, one entry per line where indexed by line.
+    // Audio-thread state, one entry per line where indexed by line. Aligned no further than
+    // malloc's guarantee: hosts may construct the plug-in in memory of their own (the vector
+    // kernels load and store unaligned).
     using Lanes = std::array<double, kMaxDelays>;
-    alignas(64) Lanes lineOut{};
-    alignas(64) Lanes lfoPhase{};
-    alignas(64) Lanes lfoRate{};
-    alignas(64) Lanes interpState{};
-    alignas(64) Lanes hpX1{}, hpY1{}, lpX1{}, lpY1{};  // the feedback one-poles' histories
-    alignas(64) std::array<Lanes, kAllPassesPerLine> apV1{}, apV2{};
-    alignas(64) std::array<std::int32_t, kMaxDelays> writePos{};
+    alignas(16) Lanes lineOut{};
+    alignas(16) Lanes lfoPhase{};
+    alignas(16) Lanes lfoRate{};
+    alignas(16) Lanes interpState{};
+    alignas(16) Lanes hpX1{}, hpY1{}, lpX1{}, lpY1{};  // the feedback one-poles' histories
+    alignas(16) std::array<Lanes, kAllPassesPerLine> apV1{}, apV2{};
+    alignas(16) std::array<std::int32_t, kMaxDelays> writePos{};
     RandomSource random;
 
     // Coefficients shared by every line: one-poles, and per all-pass stage c and d of
