@@ -43,4 +43,4 @@ echo "== windows"; bash "$root/tools/build-windows.sh"
 # rendering bit for bit alike and restoring each other's state.
 echo "== au asan+ubsan"; ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite au-asan -DBRENVALE_FORMAT=au -DBRENVALE_SANITIZE=address
-echo "== au against vst2"; JOBS=$jobs bash "$root/tools/compare-formats.sh"
+echo "== au against vst2"; BRENVALE_JOBS=$jobs bash "$root/tools/compare-formats.sh"
