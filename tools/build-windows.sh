@@ -22,10 +22,14 @@ dll="$win/plugin/formats/vst2/Brenvale.dll"
 winhost="$win/tools/vst2host/vst2host.exe"
 echo "built $dll"
 
-# Exactly the two entry points leave the DLL.
-exports=$(x86_64-w64-mingw32-objdump -p "$dll" |
-  sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk '/\[ *[0-9]+\]/ {print $NF}' | LC_ALL=C sort | xargs)
-[ "$exports" = "VSTPluginMain main" ] || { echo "unexpected DLL exports: $exports" >&2; exit 1; }
+# Exactly the format's entry points leave a binary.
+check_exports() {  # binary, the expected export names sorted and space-separated
+  local exports
+  exports=$(x86_64-w64-mingw32-objdump -p "$1" |
+    sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk '/\[ *[0-9]+\]/ {print $NF}' | LC_ALL=C sort | xargs)
+  [ "$exports" = "$2" ] || { echo "unexpected exports of $1: $exports" >&2; exit 1; }
+}
+check_exports "$dll" "VSTPluginMain main"
 # The version resource: numeric file and product version 0.0.1.0 (after the fixed-info signature
 # FEEF04BD and the structure version come file MS, file LS, product MS, product LS), and its texts.
 check_version_resource() {  # binary, original file name
@@ -49,9 +53,7 @@ cmake --build "$aaxwin" -j "$jobs" --target Brenvale_aax aaxhost
 aaxplugin="$aaxwin/plugin/formats/aax/Brenvale.aaxplugin"
 aaxwinhost="$aaxwin/tools/aaxhost/aaxhost.exe"
 echo "built $aaxplugin"
-exports=$(x86_64-w64-mingw32-objdump -p "$aaxplugin" |
-  sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk '/\[ *[0-9]+\]/ {print $NF}' | LC_ALL=C sort | xargs)
-[ "$exports" = "ACFRegisterPlugin" ] || { echo "unexpected AAX exports: $exports" >&2; exit 1; }
+check_exports "$aaxplugin" ACFRegisterPlugin
 check_version_resource "$aaxplugin" Brenvale.aaxplugin
 echo "AAX exports and version resource checked"
 ((run_wine)) || exit 0
