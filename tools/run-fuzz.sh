@@ -39,8 +39,8 @@ for i in "${!pids[@]}"; do
   name=${targets[$i]}
   if wait "${pids[$i]}"; then status=ok; else status=FAILED; failed=1; fi
   log="$out/findings/$name.log"
-  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1)
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1 || true)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 || true)
   echo "fuzz $name: $status, ${execs:-?} executions, ${cov:-cov: ?} edges"
   [ "$status" = ok ] || tail -40 "$log"
 done

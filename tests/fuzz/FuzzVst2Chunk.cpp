@@ -1,6 +1,7 @@
 // Program and bank chunks through the VST2 dispatcher's set-chunk path, as a host restores a
 // session. First byte: bit 0 set for a bank. An accepted chunk is read back and restored into a
-// second instance, which must answer the same chunk, and both render a block; a refused one must
+// second instance, which must answer the same chunk (a bank: from its second round trip on), and
+// both render a block; a refused one must
 // leave the instance exactly as it was. (The second instance lives as long as the first: a new one
 // per input would cost most of the run's time.)
 #include <cmath>
@@ -62,11 +63,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Render(*host);
-    const Bytes written = GetChunk(*host, bank);
+    Bytes written = GetChunk(*host, bank);
     fuzz::Check(!written.empty(), "no chunk after a restore");
     static const std::unique_ptr<vst2host::HostInstance> other = Prepared();
     fuzz::Check(SetChunk(*other, written, bank) == 1, "a chunk the plug-in wrote is refused");
-    fuzz::Check(GetChunk(*other, bank) == written, "a chunk does not survive a round trip");
+    Bytes back = GetChunk(*other, bank);
+    if (bank) {
+        // A restored bank holds every slot as a state text, while the one written may still hold
+        // factory slots in their raw form: from the second generation on it must stay the same.
+        fuzz::Check(SetChunk(*other, back, bank) == 1, "a bank the plug-in wrote is refused");
+        written.swap(back);
+        back = GetChunk(*other, bank);
+    }
+    fuzz::Check(back == written, "a chunk does not survive a round trip");
     Render(*other);
     return 0;
 }
