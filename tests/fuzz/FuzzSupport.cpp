@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "IWebView.h"
+
 namespace fuzz {
 namespace {
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Brenvale.h"
-#include "IWebView.h"
 
 namespace fuzz {
 
