@@ -23,6 +23,14 @@ echo "== tsan"; TSAN_OPTIONS=halt_on_error=1 run_suite tsan -DBRENVALE_SANITIZE=
 # checked against the Linux render.
 echo "== vst2 asan+ubsan"; ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite vst2-asan -DBRENVALE_FORMAT=vst2 -DBRENVALE_SANITIZE=address
+# Many instances of Brenvale.so at once, under ThreadSanitizer (only that test, to keep CI short).
+echo "== vst2 tsan"
+cmake -S "$root" -B "$root/build/vst2-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRENVALE_FORMAT=vst2 \
+  -DBRENVALE_SANITIZE=thread >/dev/null
+cmake --build "$root/build/vst2-tsan" -j "$jobs" --target vst2_many_instances_tests
+(cd "$root/build/vst2-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -R BrenvaleInstances)
+# Every reader of outside bytes under libFuzzer, a bounded time each, all targets at once.
+echo "== fuzz"; BRENVALE_JOBS="$jobs" bash "$root/tools/run-fuzz.sh"
 # The editor page in Chromium, against a real instance of that sanitizer build (tools/editor-bridge);
 # screenshots of both colour modes at three widths land in the build folder.
 echo "== browser"
