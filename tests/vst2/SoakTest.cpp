@@ -240,6 +240,7 @@ TEST_P(BrenvaleSoak, LongSessionStaysFiniteBoundedAndRealtimeSafe) {
     EXPECT_EQ(session.nonFinite, 0u);
     EXPECT_LE(std::max(session.peak, session.resetPeak), 2.0);  // +6 dBFS
     EXPECT_EQ(session.allocations, 0u);
+    EXPECT_EQ(session.resetAllocations, 0u);  // a reset on the audio thread allocates nothing either
     ASSERT_GT(heapAfterWarmUp, 0u);
     EXPECT_LT(double(heapAtEnd), double(heapAfterWarmUp) + 1024.0 * 1024.0)
         << "heap grew from " << heapAfterWarmUp << " to " << heapAtEnd << " bytes";
