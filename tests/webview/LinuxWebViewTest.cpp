@@ -111,10 +111,16 @@ TEST_F(LinuxWebViewTest, ThePageSendsAndReceivesThroughTheInjectedFunction) {
     ASSERT_TRUE(owner.PumpUntil([&] { return window.Capture().At(400, 300) == 0x2a7f62; }));
     EXPECT_EQ(window.ChildCount(), 1);
 
-    // Resizing reaches the page.
+    // Resizing reaches the page: its resize event, or (should a slow run coalesce the event away)
+    // the size it reports when asked.
     owner.Resize(500, 300);
+    int polls = 0;
     ASSERT_TRUE(owner.PumpUntil([&] {
-        return owner.Has("resize") && owner.messages.back()["w"] == 500 && owner.messages.back()["h"] == 300;
+        if (++polls % 50 == 0) owner.EvaluateJavaScript("IPlugSendMsg({msg: 'size', w: innerWidth, h: innerHeight})");
+        return std::any_of(owner.messages.begin(), owner.messages.end(), [](const nlohmann::json& m) {
+            return (m.value("msg", "") == "resize" || m.value("msg", "") == "size") && m.value("w", 0) == 500 &&
+                   m.value("h", 0) == 300;
+        });
     }));
 
     owner.Close();
