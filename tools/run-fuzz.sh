@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, ASan + UBSan) and runs each for a bounded time, all at once.
 # Each plug-in format is its own build (build/fuzz-<format>): VST2 holds the format-free readers
-# and the VST2 chunks, AAX its chunk, Audio Unit its class info. A finding stops the stage: its
-# input is left as build/fuzz-<format>/tests/fuzz/findings/<target>/crash-*; mend the fault and
-# keep the input in tests/fuzz/regressions/<target>/, which every test build replays.
+# and the VST2 chunks, AAX its chunk. (The Audio Unit build's view code does not compile with clang
+# against GNUstep's headers: its class-info target runs as a replay in the au sanitizer build.)
+# A finding stops the stage: its input is left as build/fuzz-<format>/tests/fuzz/findings/<target>/
+# crash-*; mend the fault and keep the input in tests/fuzz/regressions/<target>/, which every test
+# build of the target's format replays.
 #   BRENVALE_FUZZ_SECONDS  seconds per target (default 60)
 #   BRENVALE_JOBS          parallel build jobs
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${BRENVALE_FUZZ_SECONDS:-60}
 jobs=${BRENVALE_JOBS:-$(nproc)}
-formats=(vst2 aax au)
-declare -A build_targets=([vst2]=fuzz_all [aax]="fuzz_make_seeds fuzz_aax_chunk"
-                          [au]="fuzz_make_seeds fuzz_au_class_info")
+formats=(vst2 aax)
+declare -A build_targets=([vst2]=fuzz_all [aax]="fuzz_make_seeds fuzz_aax_chunk")
 
 for format in "${formats[@]}"; do
   dir="$root/build/fuzz-$format"
