@@ -39,11 +39,12 @@ BRENVALE_EDITOR_BRIDGE="$root/build/vst2-asan/tools/editor-bridge/editor_bridge"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   node --test "$root"/tests/browser/*.test.mjs
 # The AAX binary: the wrapper, the description, instance creation and Brenvale.so's AAX build
-# under the sanitizers (only those tests: the rest does not depend on the format base), then the
-# VST2 and AAX builds compared render for render under one modulation seed.
+# under the sanitizers, with the AAX chunk's fuzz replay (only those tests: the rest does not depend
+# on the format base), then the VST2 and AAX builds compared render for render under one modulation
+# seed.
 echo "== aax asan+ubsan"; ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  targets="aax_description_tests aax_wrapper_tests aax_binary_tests vst2_makeplug_tests" \
-  tests="^(AAX|MakePlug)" run_suite aax-asan -DBRENVALE_FORMAT=aax -DBRENVALE_SANITIZE=address
+  targets="aax_description_tests aax_wrapper_tests aax_binary_tests vst2_makeplug_tests fuzz_make_seeds fuzz_aax_chunk" \
+  tests="^(AAX|MakePlug|Fuzz\.(MakeSeeds|aax_chunk))" run_suite aax-asan -DBRENVALE_FORMAT=aax -DBRENVALE_SANITIZE=address
 echo "== cross-format"; bash "$root/tools/cross-format-check.sh"
 echo "== windows"; bash "$root/tools/build-windows.sh"
 # The Audio Unit component (GNUstep stands in for Cocoa) with its tests through the real binary,

@@ -1,6 +1,6 @@
 // Writes the seed inputs of every fuzz target from what the plug-in itself writes: its
-// preferences.json, user preset files, the page's messages and (VST2 builds) program and bank
-// chunks. Usage: fuzz_make_seeds <folder>; makes <folder>/<target>/.
+// preferences.json, user preset files, the page's messages and the state as each format's build
+// hands it to a host (VST2 program and bank chunks, the AAX chunk, the Audio Unit class info). Usage: fuzz_make_seeds <folder>; makes <folder>/<target>/.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,6 +13,14 @@
 #include "VSTEntry.h"
 #include "vst2/EffectOpcodes.h"
 #include "vst2host/HostInstance.h"
+#endif
+#if defined(BRENVALE_FORMAT_AAX)
+#include "EffectDescription.h"
+#include "aaxhost/EffectInstance.h"
+#endif
+#if defined(BRENVALE_FORMAT_AU)
+#include "auhost/Unit.h"
+extern "C" au::PlugInInterface* Brenvale_Factory(const au::ComponentDescription*);
 #endif
 
 namespace {
@@ -91,6 +99,49 @@ void ChunkSeeds(const fs::path& dir) {
 }
 #endif
 
+#if defined(BRENVALE_FORMAT_AAX)
+void AaxChunkSeeds(const fs::path& dir) {
+    aaxhost::RecordingCollection collection;
+    fuzz::Check(brenvale::GetEffectDescriptions(&collection) == AAX_SUCCESS, "no effect description");
+    const auto& effect = *collection.effects.at(0).second;
+    aaxhost::EffectInstance instance(effect, *effect.Variant(2, 2), 44100.0);
+    auto save = [&](const std::string& name) {
+        const auto chunk = instance.GetChunk();
+        Write(dir / name, std::string(chunk.begin(), chunk.end()));
+    };
+    save("default");
+    for (int i = 0; i < 13; i += 3) {
+        instance.SetParam(i, 0.1 * (i % 10));
+        save("edited-" + std::to_string(i));
+    }
+}
+#endif
+
+#if defined(BRENVALE_FORMAT_AU)
+// First byte: how the target passes the rest (see FuzzAuClassInfo.cpp); 0 is the "data" entry.
+void AuClassInfoSeeds(const fs::path& dir) {
+    auhost::Unit unit(&Brenvale_Factory);
+    auto save = [&](const std::string& name, char how, const std::string& payload) {
+        Write(dir / name, std::string(1, how) + payload);
+    };
+    auto state = [&] {
+        const auto bytes = unit.State();
+        return std::string(bytes.begin(), bytes.end());
+    };
+    save("default", 0, state());
+    for (int preset : {2, 9, 24}) {
+        unit.Set(au::kPropPresentPreset, au::Preset{preset, nullptr});
+        save("preset-" + std::to_string(preset), 0, state());
+    }
+    unit.SetParameter(3, 0.3f);
+    save("edited", 0, state());
+    save("name", 5, unit.FactoryPresets().at(4));
+    save("data-as-text", 6, state());
+    save("no-data", 7, "");
+    save("no-version", 9, state());
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,7 +150,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path root(argv[1]);
-    for (const char* target : {"preferences", "user_preset", "page_message", "vst2_chunk"})
+    for (const char* target : {"preferences", "user_preset", "page_message", "vst2_chunk", "aax_chunk", "au_class_info"})
         fs::create_directories(root / target);
     auto plug = fuzz::MakeOpenEditor();
     PreferenceSeeds(*plug, root / "preferences");
@@ -107,6 +158,12 @@ int main(int argc, char** argv) {
     PageMessageSeeds(*plug, root / "page_message");
 #if defined(BRENVALE_FORMAT_VST2)
     ChunkSeeds(root / "vst2_chunk");
+#endif
+#if defined(BRENVALE_FORMAT_AAX)
+    AaxChunkSeeds(root / "aax_chunk");
+#endif
+#if defined(BRENVALE_FORMAT_AU)
+    AuClassInfoSeeds(root / "au_class_info");
 #endif
     return 0;
 }
