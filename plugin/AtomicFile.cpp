@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 
 #include "FileSystem.h"
@@ -32,15 +33,26 @@ bool SyncToDisk(std::FILE* file) {
 #endif
 }
 
+// A new file with a short name in the target's folder, so that the rename stays within one file
+// system and a target whose name is as long as the file system allows still gets one. The name is
+// unique per process and call (instances don't share a lock, so two may save at once), and the
+// creation is exclusive, so a file left by a process that died is never written into.
+std::FILE* CreateTemporaryBeside(const std::string& path, std::string& temp) {
+    static std::atomic<unsigned> counter{0};
+    const std::string prefix = FolderOf(path) + "." + std::to_string(ProcessId()) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = prefix + std::to_string(counter++) + ".tmp";
+        if (std::FILE* file = CreateNewFile(temp)) return file;
+        if (errno != EEXIST) break;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::string& contents) {
-    // Unique per process and call: instances don't share a lock, so two may save at once.
-    static std::atomic<unsigned> counter{0};
-    const std::string temp =
-        path + "." + std::to_string(ProcessId()) + "." + std::to_string(counter++) + ".tmp";
-
-    std::FILE* file = OpenFile(temp, "wb");
+    std::string temp;
+    std::FILE* file = CreateTemporaryBeside(path, temp);
     if (!file) return false;
     bool ok = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
     ok = std::fflush(file) == 0 && ok;

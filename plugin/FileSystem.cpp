@@ -1,18 +1,39 @@
 #include "FileSystem.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #if defined(_WIN32)
 #include <direct.h>
+#include <io.h>
 #include <windows.h>
 #else
 #include <dirent.h>
+#include <unistd.h>
 #endif
 
 namespace brenvale {
 
 namespace {
+
+#if defined(_WIN32)
+constexpr const char* kSeparators = "/\\";
+#else
+constexpr const char* kSeparators = "/";
+#endif
+
+// The path without its last level; empty for a root ("/", "C:") or a single level.
+std::string ParentOf(const std::string& path) {
+    const size_t end = path.find_last_not_of(kSeparators);
+    if (end == std::string::npos) return {};
+    const size_t separator = path.find_last_of(kSeparators, end);
+    if (separator == std::string::npos) return {};
+    const size_t parentEnd = path.find_last_not_of(kSeparators, separator);
+    if (parentEnd == std::string::npos) return {};
+    std::string parent = path.substr(0, parentEnd + 1);
+    return parent.back() == ':' ? std::string() : parent;
+}
 
 bool ReadAll(std::FILE* file, std::string& contents) {
     contents.clear();
@@ -58,6 +79,17 @@ bool CreateFolder(const std::string& path) {
 std::FILE* OpenFile(const std::string& path, const char* mode) {
     const std::wstring wide = Utf8ToWide(path), wideMode = Utf8ToWide(mode);
     return wide.empty() ? nullptr : _wfopen(wide.c_str(), wideMode.c_str());
+}
+
+std::FILE* CreateNewFile(const std::string& path) {
+    const std::wstring wide = Utf8ToWide(path);
+    if (wide.empty()) return nullptr;
+    const int fd = _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                          _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* file = _fdopen(fd, "wb");
+    if (!file) _close(fd);
+    return file;
 }
 
 bool RenameOver(const std::string& from, const std::string& to) {
@@ -108,6 +140,14 @@ bool CreateFolder(const std::string& path) { return mkdir(path.c_str(), 0777) ==
 
 std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
+std::FILE* CreateNewFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) close(fd);
+    return file;
+}
+
 bool RenameOver(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
@@ -124,6 +164,17 @@ bool ListFolder(const std::string& path, std::vector<std::string>& names) {
 }
 
 #endif
+
+bool CreateFolders(const std::string& path) {
+    const std::string parent = ParentOf(path);
+    if (!parent.empty() && !PathExists(parent)) CreateFolders(parent);
+    return CreateFolder(path);
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t separator = path.find_last_of(kSeparators);
+    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
 
 bool ReadWholeFile(const std::string& path, std::string& contents) {
     std::FILE* file = OpenFile(path, "rb");

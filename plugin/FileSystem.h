@@ -11,7 +11,14 @@ namespace brenvale {
 
 bool PathExists(const std::string& path);
 bool CreateFolder(const std::string& path);  // the last level only
+// Creates every missing level, each with the default permissions of a new folder (0777 less the
+// file-creation mask; default security on Windows); false when the last level could not be made.
+bool CreateFolders(const std::string& path);
+// The folder part of a path, up to and including its last separator; empty when there is none.
+std::string FolderOf(const std::string& path);
 std::FILE* OpenFile(const std::string& path, const char* mode);
+// Creates a file for binary writing; fails (errno EEXIST) when an entry of that name exists.
+std::FILE* CreateNewFile(const std::string& path);
 // The whole file; false when it can't be opened or read (a folder, an I/O error).
 bool ReadWholeFile(const std::string& path, std::string& contents);
 bool RenameOver(const std::string& from, const std::string& to);  // replaces an existing target

@@ -11,7 +11,7 @@ namespace brenvale {
 
 // The settings folder path (no trailing separator); false when the system names no user folder.
 bool SettingsFolder(std::string& path);
-// Creates the settings folder's last level when asking for its status fails.
+// Creates the settings folder, with every missing parent, when asking for its status fails.
 void EnsureSettingsFolder(const std::string& path);
 
 }  // namespace brenvale

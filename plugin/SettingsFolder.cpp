@@ -9,7 +9,7 @@ bool SettingsFolder(std::string& path) { return INIPath(path, kPluginName); }
 
 void EnsureSettingsFolder(const std::string& path) {
     if (PathExists(path)) return;  // whatever is there stays untouched
-    CreateFolder(path);  // only the last level; a failure shows later as a missing file
+    CreateFolders(path);  // a new user may lack its parents too; a failure shows later as a missing file
 }
 
 }  // namespace brenvale

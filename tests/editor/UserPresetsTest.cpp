@@ -1,12 +1,15 @@
 // User presets: the folder listing, the saved file's bytes, loading, refused names, atomic saving.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "EditorFixture.h"
 
@@ -220,4 +223,79 @@ TEST_F(EditorFixture, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(ReadBytes(Settings() / "Keep.fxp"), before);
     EXPECT_EQ(FolderEntries(Settings()), (std::vector<std::string>{"Keep.fxp"}));
     EXPECT_EQ(SamfdPayload(view->scripts.at(0), 200), R"(["Keep"])");  // the list is sent all the same
+}
+
+// Every name whose file name the file system takes is saved, listed and loaded, up to a file name
+// of the longest length with a letter of two, three or four bytes at its end; longer names are
+// refused by the file system and leave nothing behind.
+TEST_F(EditorFixture, LongestNamesTheFileSystemTakes) {
+    Open();
+    const long limit = pathconf(Settings().c_str(), _PC_NAME_MAX);  // in bytes
+    if (limit < 64 || limit > 1024) GTEST_SKIP() << "file names up to " << limit << " bytes";
+    const auto name = [&](long lengthWithFxp, const std::string& tail) {
+        return std::string(size_t(lengthWithFxp - 4) - tail.size(), 'a') + tail;
+    };
+    std::string euros;
+    for (long i = 0; i + 3 <= limit - 4 - 2; i += 3) euros += "\xE2\x82\xAC";
+    euros += std::string(size_t(limit - 4) - euros.size() - 2, 'b') + "\xC3\xA9";
+    std::vector<std::string> saved;
+    for (long n = limit - 15; n <= limit; ++n) saved.push_back(name(n, ""));
+    for (const char* tail : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9D\x84\x9E"}) saved.push_back(name(limit, tail));
+    saved.push_back(euros);
+
+    double value = 500.0;
+    for (const std::string& preset : saved) {
+        SCOPED_TRACE(std::to_string(preset.size()) + " bytes, ending in " + preset.substr(preset.size() - 4));
+        plug->GetParam(3)->Set(value += 100.0);
+        Request(102, preset);
+        ASSERT_EQ(view->scripts.size(), 1u);
+        const auto list = nlohmann::json::parse(SamfdPayload(view->scripts[0], 200));
+        EXPECT_EQ(std::count(list.begin(), list.end(), preset), 1);
+        EXPECT_TRUE(std::filesystem::is_regular_file(Settings() / (preset + ".fxp")));
+        plug->GetParam(3)->Set(600.0);
+        Request(101, preset);
+        EXPECT_EQ(plug->GetParam(3)->Value(), value);
+    }
+    std::vector<std::string> files;
+    for (const std::string& preset : saved) files.push_back(preset + ".fxp");
+    EXPECT_EQ(FolderEntries(Settings()), Sorted(files));  // no temporary file left
+
+    for (const std::string& preset : {name(limit + 1, ""), name(limit + 1, "\xC3\xA9"), name(limit + 40, "")}) {
+        SCOPED_TRACE(std::to_string(preset.size()) + " bytes");
+        Request(102, preset);
+        ASSERT_EQ(view->scripts.size(), 1u);  // the list is sent all the same, without it
+        EXPECT_EQ(nlohmann::json::parse(SamfdPayload(view->scripts[0], 200)).size(), saved.size());
+    }
+    EXPECT_EQ(FolderEntries(Settings()), Sorted(files));
+}
+
+// Two instances (each with its own lock) saving the same name at once: every save succeeds, a
+// reader meanwhile finds one whole file or the other, and no temporary file is left.
+TEST_F(EditorFixture, TwoInstancesSavingOneNameAtOnce) {
+    Make();
+    Brenvale other{InstanceInfo{}};
+    plug->GetParam(3)->Set(1111.0);
+    other.GetParam(3)->Set(2222.0);
+    const std::string path = (Settings() / "Shared.fxp").string();
+    ASSERT_TRUE(plug->SavePresetAsFXP(path.c_str()));
+    const std::string first = ReadBytes(path);
+    ASSERT_TRUE(other.SavePresetAsFXP(path.c_str()));
+    const std::string second = ReadBytes(path);
+    ASSERT_NE(first, second);
+
+    std::atomic<int> writing{2}, failed{0}, torn{0};
+    const auto saveOften = [&](Brenvale& p) {
+        for (int i = 0; i < 40; ++i) failed += !p.SavePresetAsFXP(path.c_str());
+        --writing;
+    };
+    std::thread a(saveOften, std::ref(*plug)), b(saveOften, std::ref(other));
+    while (writing > 0) {
+        const std::string now = ReadBytes(path);
+        torn += now != first && now != second;
+    }
+    a.join();
+    b.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(FolderEntries(Settings()), (std::vector<std::string>{"Shared.fxp"}));
 }

@@ -14,7 +14,7 @@ struct AudioData {
 
 // Both throw std::runtime_error with the reason when the file cannot be read or written.
 AudioData ReadWav(const std::string& path);
-// Writes 32-bit float samples.
+// Writes 32-bit float samples (the same bytes on every platform).
 void WriteWav(const std::string& path, const AudioData& audio);
 
 }  // namespace vst2host

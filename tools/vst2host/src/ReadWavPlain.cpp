@@ -1,5 +1,5 @@
-// WAV I/O without libraries, for the Windows build (Debian ships no MinGW libsndfile).
-// Reads PCM 16/24/32-bit and 32-bit float (also in the extensible wrapper); writes float.
+// WAV reading without libraries, for the Windows build (Debian ships no MinGW libsndfile).
+// Reads PCM 16/24/32-bit and 32-bit float (also in the extensible wrapper).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -14,15 +14,6 @@ namespace {
 
 uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-void Put32(std::ofstream& out, uint32_t v) {
-    const unsigned char b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    out.write(reinterpret_cast<const char*>(b), 4);
-}
-void Put16(std::ofstream& out, uint16_t v) {
-    const unsigned char b[2] = {uint8_t(v), uint8_t(v >> 8)};
-    out.write(reinterpret_cast<const char*>(b), 2);
-}
 
 float Sample(const unsigned char* p, int format, int bits) {
     if (format == 3) {
@@ -82,33 +73,6 @@ AudioData ReadWav(const std::string& path) {
         for (int c = 0; c < channels; ++c)
             audio.channels[c][f] = Sample(data + f * frameBytes + c * (bits / 8), format, bits);
     return audio;
-}
-
-void WriteWav(const std::string& path, const AudioData& audio) {
-    std::ofstream out(path, std::ios::binary);
-    if (!out) throw std::runtime_error("cannot write " + path);
-    const uint16_t channels = static_cast<uint16_t>(audio.channels.size());
-    const uint32_t rate = static_cast<uint32_t>(audio.sampleRate);
-    const uint32_t dataSize = static_cast<uint32_t>(audio.Frames() * channels * 4);
-    out.write("RIFF", 4);
-    Put32(out, 4 + 8 + 16 + 8 + dataSize);
-    out.write("WAVEfmt ", 8);
-    Put32(out, 16);
-    Put16(out, 3);  // IEEE float
-    Put16(out, channels);
-    Put32(out, rate);
-    Put32(out, rate * channels * 4);
-    Put16(out, static_cast<uint16_t>(channels * 4));
-    Put16(out, 32);
-    out.write("data", 4);
-    Put32(out, dataSize);
-    for (size_t f = 0; f < audio.Frames(); ++f)
-        for (const auto& channel : audio.channels) {
-            unsigned char b[4];
-            std::memcpy(b, &channel[f], 4);
-            out.write(reinterpret_cast<const char*>(b), 4);
-        }
-    if (!out) throw std::runtime_error("short write to " + path);
 }
 
 }  // namespace vst2host
