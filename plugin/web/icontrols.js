@@ -107,13 +107,17 @@ class iControl {
   }
 }
 
-// Wires a number box: a click selects its text; leaving it, or Enter, commits the typed number.
+// Wires a number box: a click selects its text for typing; Enter, or leaving the box, commits what
+// the user typed, once. A click that ends a drag leaves the box without the focus.
 function bindNumberBox(box, control) {
-  box.addEventListener("click", () => box.select());
-  box.addEventListener("blur", () => control.commitText(box.value));
+  box.addEventListener("click", () => {
+    if (!control.takeDragEnded()) box.select();
+  });
+  box.addEventListener("input", () => control.beginTyping());
+  box.addEventListener("blur", () => control.commitTyped(box));
   box.addEventListener("keydown", (e) => {
     if (e.keyCode !== 13) return;
-    control.commitText(box.value);
+    control.commitTyped(box);
     blurFocused();
   });
 }
@@ -128,6 +132,9 @@ class iDraggable extends iControl {
     this._gearing = 4;
     this._normalGearing = 4;
     this._pointerId = null;
+    this._dragMoved = false;   // this press has moved the value: its click is no click on the box
+    this._dragEnded = false;
+    this._typing = false;      // the box holds text the user typed and has not committed yet
     this.measure();
     const el = this._domElement;
     el.style.touchAction = "none";
@@ -167,6 +174,8 @@ class iDraggable extends iControl {
 
   onPointerDown(e) {
     this._captured = true;
+    this._dragMoved = false;
+    this._dragEnded = false;
     this._pointerId = e.pointerId;
     if (iDraggable.carriesPoint(e)) this._startY = e.clientY;
     try {
@@ -181,6 +190,7 @@ class iDraggable extends iControl {
     e.preventDefault();
     if (e.clientX < 0 || e.clientY < 0) return;
     const delta = ((this._startY - e.clientY) / this._height) * 0.5 / this._gearing;
+    if (delta !== 0) this._dragMoved = true;
     this.setValue(this._value + delta);
     this._startY = e.clientY;
   }
@@ -189,11 +199,34 @@ class iDraggable extends iControl {
     if (!this._captured || e.pointerId !== this._pointerId) return;
     this._captured = false;
     this._pointerId = null;
+    this._dragEnded = this._dragMoved;
     blurFocused();
   }
 
-  commitText(text) {
-    this.setValue(this.toNormalized(text));
+  // True once after a drag that moved the value: the click that the release raises then selects nothing.
+  takeDragEnded() {
+    const ended = this._dragEnded;
+    this._dragEnded = false;
+    return ended;
+  }
+
+  beginTyping() {
+    this._typing = true;
+  }
+
+  // Text that is no number (blank, "-", "12-", "1e999") changes nothing: the box shows the value again.
+  commitTyped(box) {
+    if (!this._typing) return;
+    this._typing = false;
+    const text = box.value.trim();
+    if (text === "" || box.validity.badInput) this.refresh();
+    else this.setValue(this.toNormalized(text));
+  }
+
+  // The box shows the value, except while the user is typing into it: a value from the plug-in then
+  // leaves the text alone, and what the user commits wins, as a drag in progress does.
+  showValueIn(box) {
+    if (!this._typing) box.value = formatValue(this.fromNormalized(this._value), this._step);
   }
 }
 
@@ -219,7 +252,7 @@ class iVerticalFader extends iDraggable {
 
   refresh() {
     this.updateFader();
-    this._inputValue.value = formatValue(this.fromNormalized(this._value), this._step);
+    this.showValueIn(this._inputValue);
   }
 
   setValue(v) {
@@ -236,7 +269,7 @@ class iDraggableInput extends iDraggable {
   }
 
   refresh() {
-    this._domElement.value = formatValue(this.fromNormalized(this._value), this._step);
+    this.showValueIn(this._domElement);
   }
 
   setValue(v) {
@@ -257,7 +290,7 @@ class iRotatingKnob extends iDraggable {
   refresh() {
     const angle = Math.min(Math.max(-135 + 270 * this._value, -135), 135);
     if (this._rotator) this._rotator.style.transform = "rotate(" + angle + "deg)";
-    if (this._inputValue) this._inputValue.value = formatValue(this.fromNormalized(this._value), this._step);
+    if (this._inputValue) this.showValueIn(this._inputValue);
   }
 
   setValue(v) {
@@ -287,7 +320,9 @@ class iSelect extends iControl {
   constructor(options) {
     super(options);
     this._domElement.addEventListener("change", () => {
-      blurFocused();
+      // Only the user's own choice gives up the focus: a value from the plug-in (delivered with
+      // sending off) must not take it from a box or field the user is typing in.
+      if (this._informHostOfParamChange) blurFocused();
       // A value that no option shows (a bit depth of 6, say) chooses none: the widget keeps it.
       if (this._domElement.selectedIndex < 0) return;
       this.setValue(this.toNormalized(this._domElement.value));

@@ -121,8 +121,20 @@ document.addEventListener("DOMContentLoaded", guarded("Start-up", function () {
     GetControlByMessageId(e.detail.tag).forEach(function (c) { c.setValue(e.detail.value); });
   }));
 
-  document.getElementById("savePresetModalOk").addEventListener("click", guarded("Save", function () {
-    SAMFUI(kMsgTagSaveUserPreset, -1, document.getElementById("presetName").value);
+  const saveButton = document.getElementById("savePresetModalOk");
+  const presetName = document.getElementById("presetName");
+  saveButton.addEventListener("click", guarded("Save", function () {
+    SAMFUI(kMsgTagSaveUserPreset, -1, presetName.value);
+  }));
+  // The name is typed at once, and Enter saves as the button does.
+  document.getElementById("savePresetModal").addEventListener("shown.bs.modal", guarded("Save dialog", function () {
+    presetName.focus();
+    presetName.select();
+  }));
+  presetName.addEventListener("keydown", guarded("Save dialog", function (e) {
+    if (e.key !== "Enter" || e.isComposing) return;
+    e.preventDefault();
+    saveButton.click();
   }));
 
   const presets = document.getElementById("presets");

@@ -31,10 +31,14 @@ describe("editor page rules", () => {
     assert.equal(s.sentValues(11).length, 1);
     assert.equal(await s.page.inputValue("#in-hp-val"), "150");
 
-    // An empty box counts as zero, below the range: the minimum.
-    await typeInto(s.page, "#in-hp-val", "");
+    // A number below the range gives the minimum; an empty box is no number and changes nothing.
+    await typeInto(s.page, "#in-hp-val", "0");
     await s.settle();
     assert.deepEqual(s.sentValues(11).slice(1), [0]);
+    assert.equal(await s.page.inputValue("#in-hp-val"), "20");
+    await typeInto(s.page, "#in-hp-val", "");
+    await s.settle();
+    assert.equal(s.sentValues(11).length, 2);
     assert.equal(await s.page.inputValue("#in-hp-val"), "20");
   });
 
@@ -79,7 +83,7 @@ describe("editor page rules", () => {
     assert.deepEqual(s.sentValues(4), [0.5]);
 
     await typeInto(s.page, "#length-val", "99999");
-    await typeInto(s.page, "#predelay-val", "");
+    await typeInto(s.page, "#predelay-val", "0");
     await s.settle();
     assert.deepEqual(s.sentValues(3), [1]);
     assert.deepEqual(s.sentValues(7), [0]);
@@ -137,11 +141,10 @@ describe("editor page rules", () => {
     assert.match(await s.page.getAttribute(".triangle-decay", "transform"), /^scale\(1,1\) /);
   });
 
-  it("closes the Save dialog on Escape without sending, and Enter in the name sends nothing", async () => {
+  it("closes the Save dialog on Escape without sending", async () => {
     const s = await openEditor();
     await openDialog(s.page, "#savePreset", "savePresetModal");
     await s.page.fill("#presetName", "never");
-    await s.page.press("#presetName", "Enter");
     await s.page.keyboard.press("Escape");
     await waitClosed(s.page, "savePresetModal");
     await s.settle();
@@ -166,7 +169,14 @@ describe("editor page rules", () => {
 
   it("follows the system's scheme in Auto, not in Light", async () => {
     const s = await openEditor();
-    await s.page.emulateMedia({ colorScheme: "dark" });
+    // The page hears of a scheme change at its next rendering step, not at once.
+    const schemeSeen = async (scheme) => {
+      await s.page.emulateMedia({ colorScheme: scheme });
+      await s.page.waitForFunction((dark) => matchMedia("(prefers-color-scheme: dark)").matches === dark,
+                                   scheme === "dark");
+      await s.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    };
+    await schemeSeen("dark");
     assert.equal(await s.page.getAttribute("html", "data-bs-theme"), "dark");
     for (let i = 0; i < 2; ++i) {  // every opening shows the mode; one change still sends once
       await openDialog(s.page, ".plug-logo", "aboutModal");
@@ -178,8 +188,8 @@ describe("editor page rules", () => {
     await s.page.selectOption("#dark", "1");
     await s.settle();
     assert.equal(await s.page.getAttribute("html", "data-bs-theme"), "light");
-    await s.page.emulateMedia({ colorScheme: "light" });
-    await s.page.emulateMedia({ colorScheme: "dark" });
+    await schemeSeen("light");
+    await schemeSeen("dark");
     assert.equal(await s.page.getAttribute("html", "data-bs-theme"), "light");
     assert.deepEqual(s.sentArbitrary(999), ['{"dark":"1"}']);
     await s.page.emulateMedia({ colorScheme: "light" });
@@ -219,7 +229,21 @@ describe("editor page rules", () => {
     assert.equal(await s.page.inputValue("#length-val"), "5250");
   });
 
-  for (const [width, height] of [[400, 300], [800, 600], [1600, 1200]]) {
+  it("is one plain ASCII document that still shows Bootstrap's dash", async () => {
+    const s = await openEditor();
+    const above = [...s.html].findIndex((c) => c.charCodeAt(0) > 0x7f);
+    assert.equal(above, -1, `a character above 0x7F at ${above}: ${s.html.slice(above - 40, above + 10)}`);
+    const before = await s.page.evaluate(() => {
+      const footer = document.createElement("figcaption");
+      footer.className = "blockquote-footer";
+      document.body.appendChild(footer);
+      return getComputedStyle(footer, "::before").content;
+    });
+    assert.equal(before, '"\u2014\u00a0"');
+  });
+
+  // Sizes of 4:3 and others: the root font follows the smaller of width / 800 and height / 600.
+  for (const [width, height] of [[400, 300], [800, 600], [1600, 1200], [1600, 600], [800, 300]]) {
     it(`lays out at ${width} x ${height} in quirks mode, without scroll bars or requests`, async () => {
       const s = await openEditor({ width, height });
       const layout = await s.page.evaluate(() => ({
@@ -229,18 +253,21 @@ describe("editor page rules", () => {
                  document.documentElement.scrollHeight > window.innerHeight,
         bodyOverflow: getComputedStyle(document.body).overflow,
       }));
-      assert.deepEqual(layout, { compatMode: "BackCompat", rootFont: { 400: "7px", 800: "14px", 1600: "28px" }[width], scrolls: false,
-                                 bodyOverflow: "hidden" });
+      const rootFont = 14 * Math.min(width / 800, height / 600);
+      assert.deepEqual({ ...layout, rootFont: undefined }, { compatMode: "BackCompat", rootFont: undefined,
+                                                             scrolls: false, bodyOverflow: "hidden" });
+      near(parseFloat(layout.rootFont), rootFont, 0.01, "root font");
       assert.deepEqual(s.requests, ["http://brenvale.invalid/"]);
 
       if (!screenshotDir) return;
       await mkdir(screenshotDir, { recursive: true });
+      const size = width === height * 4 / 3 ? `${width}` : `${width}x${height}`;
       for (const mode of ["light", "dark"]) {
         await s.page.evaluate((m) => handleUIModeChange(m === "dark" ? 2 : 1), mode);
-        await s.page.screenshot({ path: join(screenshotDir, `editor-${width}-${mode}.png`) });
+        await s.page.screenshot({ path: join(screenshotDir, `editor-${size}-${mode}.png`) });
       }
       await openDialog(s.page, ".plug-logo", "aboutModal");
-      await s.page.screenshot({ path: join(screenshotDir, `editor-${width}-dark-about.png`) });
+      await s.page.screenshot({ path: join(screenshotDir, `editor-${size}-dark-about.png`) });
     });
   }
 });

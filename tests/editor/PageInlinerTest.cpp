@@ -79,6 +79,40 @@ TEST(PageInliner, RefusesBrokenPagesLoudly) {
   }
 }
 
+// Style sheets, scripts and markup with text beyond ASCII (and editors' byte-order marks) make a
+// document of plain ASCII that means the same.
+TEST(PageInliner, WritesAPlainAsciiDocument) {
+  TempDir dir;
+  const std::string dash = "\xe2\x80\x94", nbsp = "\xc2\xa0", bom = "\xef\xbb\xbf";
+  dir.Write("index.html", bom + "<html><head><title>Gr\xc3\xbc\xc3\x9f" "e</title>"
+                          "<link rel=\"stylesheet\" href=\"s.css\"><style>b::after{content:\"" + dash + "\"}</style>"
+                          "</head><body><p title=\"" + dash + "\">a" + nbsp + "b</p><!-- " + dash + " -->"
+                          "<script src=\"a.js\"></script><script>var s = \"\xf0\x9f\x98\x80\";</script></body></html>");
+  dir.Write("s.css", bom + ".q::before{content:\"" + dash + nbsp + "\"}");
+  dir.Write("a.js", bom + "var t = '" + dash + "';");
+  const std::string page = InlinePage(dir.Path() / "index.html");
+
+  for (std::size_t i = 0; i < page.size(); ++i)
+    ASSERT_LT(static_cast<unsigned char>(page[i]), 0x80) << "byte " << i << " of " << page;
+  EXPECT_EQ(page.rfind("<html><head><title>Gr&#xfc;&#xdf;e</title>", 0), 0u) << page;
+  for (const char* part : {"<style>.q::before{content:\"\\2014 \\a0 \"}</style>", "<style>b::after{content:\"\\2014 \"}",
+                           "<p title=\"&#x2014;\">a&#xa0;b</p><!-- &#x2014; -->", "<script>var t = '\\u2014';</script>",
+                           "var s = \"\\ud83d\\ude00\";"})
+    EXPECT_NE(page.find(part), std::string::npos) << part << " in " << page;
+}
+
+TEST(PageInliner, RefusesAPartThatIsNotUtf8NamingItsFile) {
+  TempDir dir;
+  dir.Write("index.html", "<script src=\"a.js\"></script>");
+  dir.Write("a.js", "var t = '\xe9';");  // Latin-1
+  try {
+    InlinePage(dir.Path() / "index.html");
+    FAIL() << "no error";
+  } catch (const editor::PageInlineError& e) {
+    EXPECT_NE(std::string(e.what()).find("a.js"), std::string::npos) << e.what();
+  }
+}
+
 TEST(PageInliner, EmbeddedSourceHoldsThePageAsBase64) {
   const std::string page = "<!DOCTYPE html><p>x</p>";
   const std::string src = editor::EmbeddedPageSource(page, "ns", "page.h");

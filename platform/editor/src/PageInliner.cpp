@@ -7,6 +7,7 @@
 #include <vector>
 #include <sstream>
 
+#include "editor/AsciiEscape.h"
 #include "editor/Base64.h"
 
 namespace editor {
@@ -19,6 +20,22 @@ std::string ReadFile(const fs::path& file) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// A text file of the page, without the byte-order mark that an editor may have put in front.
+std::string ReadText(const fs::path& file) {
+  std::string text = ReadFile(file);
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  return text;
+}
+
+// The page stays plain ASCII: each part's characters above 0x7F become escapes of its language.
+std::string Ascii(std::string (*escape)(const std::string&), const std::string& text, const fs::path& file) {
+  try {
+    return escape(text);
+  } catch (const std::invalid_argument& e) {
+    throw PageInlineError(file.string() + " holds text that is not UTF-8 (" + e.what() + " of a part)");
+  }
 }
 
 std::string Lower(std::string s) {
@@ -156,18 +173,19 @@ std::string InlineCssUrls(const std::string& css, const fs::path& baseDir) {
 }
 
 std::string InlinePage(const fs::path& htmlFile) {
-  const std::string html = ReadFile(htmlFile);
+  const std::string html = ReadText(htmlFile);
   const fs::path baseDir = htmlFile.parent_path();
+  const auto markup = [&](const std::string& text) { return Ascii(EscapeNonAsciiHtml, text, htmlFile); };
   std::string out;
   std::size_t pos = 0;
   while (pos < html.size()) {
     const auto open = html.find('<', pos);
     if (open == std::string::npos) break;
-    out.append(html, pos, open - pos);
+    out += markup(html.substr(pos, open - pos));
     if (html.compare(open, 4, "<!--") == 0) {  // comments pass unchanged
       const auto end = html.find("-->", open);
       const auto stop = end == std::string::npos ? html.size() : end + 3;
-      out.append(html, open, stop - open);
+      out += markup(html.substr(open, stop - open));
       pos = stop;
       continue;
     }
@@ -183,25 +201,25 @@ std::string InlinePage(const fs::path& htmlFile) {
 
     if (tag.name == "link" && Lower(attr("rel")).find("stylesheet") != std::string::npos && IsLocal(attr("href"))) {
       const fs::path file = Resolve(baseDir, attr("href"));
-      const std::string css = ReadFile(file);
+      const std::string css = ReadText(file);
       RefuseClosingTag(css, "style", file);
-      out += "<style>" + InlineCssUrls(css, file.parent_path()) + "</style>";
+      out += "<style>" + Ascii(EscapeNonAsciiCss, InlineCssUrls(css, file.parent_path()), file) + "</style>";
     } else if (tag.name == "script") {
       const auto end = FindClosing(html, "script", pos);
       if (end == std::string::npos) throw PageInlineError("unclosed <script> in " + htmlFile.string());
       if (IsLocal(attr("src"))) {
         const fs::path file = Resolve(baseDir, attr("src"));
-        const std::string js = ReadFile(file);
+        const std::string js = ReadText(file);
         RefuseClosingTag(js, "script", file);
-        out += EditAttr(tagText, *tag.Find("src"), nullptr) + js;
-      } else {
-        out += tagText + html.substr(pos, end - pos);  // inline script: copied as it stands
+        out += markup(EditAttr(tagText, *tag.Find("src"), nullptr)) + Ascii(EscapeNonAsciiScript, js, file);
+      } else {  // inline script: copied as it stands
+        out += markup(tagText) + Ascii(EscapeNonAsciiScript, html.substr(pos, end - pos), htmlFile);
       }
       pos = end;
     } else if (tag.name == "style") {
       const auto end = FindClosing(html, "style", pos);
       if (end == std::string::npos) throw PageInlineError("unclosed <style> in " + htmlFile.string());
-      out += tagText + InlineCssUrls(html.substr(pos, end - pos), baseDir);
+      out += markup(tagText) + Ascii(EscapeNonAsciiCss, InlineCssUrls(html.substr(pos, end - pos), baseDir), htmlFile);
       pos = end;
     } else {
       // Edited from the last attribute backwards, so earlier positions stay valid.
@@ -214,10 +232,10 @@ std::string InlinePage(const fs::path& htmlFile) {
           tagText = EditAttr(tagText, *it, &style);
         }
       }
-      out += tagText;
+      out += markup(tagText);
     }
   }
-  out.append(html, std::min(pos, html.size()), std::string::npos);
+  out += markup(html.substr(std::min(pos, html.size())));
   return out;
 }
 

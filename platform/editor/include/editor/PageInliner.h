@@ -1,7 +1,9 @@
 #pragma once
 // Turns a web page folder into one self-contained HTML document: linked style sheets and scripts
 // are placed inline, and fonts and images (in url(...) of styles, or src/href of elements) become
-// base64 data URIs. Runs at build time, so every failure throws with a message naming the file.
+// base64 data URIs. The document is plain ASCII: characters beyond it are written as escapes of
+// the part they stand in (AsciiEscape.h). Runs at build time, so every failure throws with a
+// message naming the file.
 #include <filesystem>
 #include <stdexcept>
 #include <string>
