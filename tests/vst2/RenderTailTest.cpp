@@ -18,7 +18,8 @@ double EndPeakDb(const vst2host::AudioData& a, double seconds) {
     const size_t frames = a.Frames(), window = size_t(seconds * a.sampleRate);
     float peak = 0.f;
     for (const auto& c : a.channels)
-        for (size_t f = frames - std::min(frames, window); f < frames; ++f) peak = std::max(peak, std::fabs(c[f]));
+        for (size_t f = frames - std::min(frames, window); f < frames; ++f)
+            peak = std::max(peak, std::fabs(c[f]));
     return peak > 0 ? 20.0 * std::log10(peak) : -300.0;
 }
 

@@ -13,7 +13,8 @@ double Db(double amplitude) { return amplitude > 0 ? 20.0 * std::log10(amplitude
 double PeakDb(const AudioData& audio, size_t from, size_t to) {
     double peak = 0.0;
     for (const auto& channel : audio.channels)
-        for (size_t f = from; f < to && f < channel.size(); ++f) peak = std::max(peak, double(std::fabs(channel[f])));
+        for (size_t f = from; f < to && f < channel.size(); ++f)
+            peak = std::max(peak, double(std::fabs(channel[f])));
     return Db(peak);
 }
 

@@ -92,7 +92,8 @@ AudioData Render(HostInstance& host, const AudioData& input, const RenderOptions
     const bool untilQuiet = !std::isnan(options.tailUntilDb);
     if (untilQuiet && !(options.tailSeconds <= options.tailMaxSeconds))
         throw std::runtime_error("the tail's least length exceeds its upper bound");
-    const size_t total = untilQuiet ? inFrames + static_cast<size_t>(options.tailMaxSeconds * rate) : minTotal;
+    const size_t total =
+        untilQuiet ? inFrames + static_cast<size_t>(options.tailMaxSeconds * rate) : minTotal;
     const size_t endWindow = static_cast<size_t>(kEndSeconds * rate);
     AudioData output;
     output.sampleRate = rate;
