@@ -64,6 +64,9 @@ AudioData Render(HostInstance& host, const AudioData& input, const RenderOptions
         throw std::runtime_error("the plug-in has no double-precision processing");
     if (!(effect->flags & vst2::effFlagsCanReplacing) && !options.doublePrecision)
         throw std::runtime_error("the plug-in has no replacing processing");
+    const bool untilQuiet = !std::isnan(options.tailUntilDb);
+    if (untilQuiet && !(options.tailSeconds <= options.tailMaxSeconds))
+        throw std::runtime_error("the tail's least length exceeds its upper bound");
     const double rate = options.sampleRate > 0 ? options.sampleRate : input.sampleRate;
     const int block = std::max(1, options.blockSize);
     host.sampleRate = rate;
@@ -89,9 +92,6 @@ AudioData Render(HostInstance& host, const AudioData& input, const RenderOptions
 
     const size_t inFrames = input.Frames();
     const size_t minTotal = inFrames + static_cast<size_t>(options.tailSeconds * rate);
-    const bool untilQuiet = !std::isnan(options.tailUntilDb);
-    if (untilQuiet && !(options.tailSeconds <= options.tailMaxSeconds))
-        throw std::runtime_error("the tail's least length exceeds its upper bound");
     const size_t total =
         untilQuiet ? inFrames + static_cast<size_t>(options.tailMaxSeconds * rate) : minTotal;
     const size_t endWindow = static_cast<size_t>(kEndSeconds * rate);
