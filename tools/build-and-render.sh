@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Main job: builds the VST2 plug-ins (Linux Brenvale.so and, cross-built, Windows Brenvale.dll)
 # and renders the bundled dry sample through Brenvale.so with factory presets, using the
-# command-line test host. Renders land in build/render/.
+# command-line test host. Renders, each until its tail is quiet, and their spectrograms land in
+# build/render/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -23,7 +24,9 @@ dry="$root/tools/vst2host/samples/dry.wav"
 for program in 5 8 18; do  # a large room, a vocal plate, a bright hall
   name=$(sed -n "s/^program $program \"\(.*\)\"$/\1/p" "$out/Brenvale-info.txt")
   file="$out/Brenvale-program$program.wav"
-  "$host" render "$so" "$dry" "$file" --program "$program" --tail 6
-  echo "$name -> $file"
+  # Until the last 10 ms are below -90 dBFS, so that no render stops while the hall still rings.
+  "$host" render "$so" "$dry" "$file" --program "$program" --tail-until -90 --tail-max 30
+  sox -V1 "$file" -n spectrogram -t "$name" -o "${file%.wav}.png"
+  echo "$name -> $file, ${file%.wav}.png"
   "$host" analyze "$file" | sed 's/^/    /'
 done

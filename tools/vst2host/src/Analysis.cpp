@@ -10,6 +10,14 @@ double Db(double amplitude) { return amplitude > 0 ? 20.0 * std::log10(amplitude
 
 }  // namespace
 
+double PeakDb(const AudioData& audio, size_t from, size_t to) {
+    double peak = 0.0;
+    for (const auto& channel : audio.channels)
+        for (size_t f = from; f < to && f < channel.size(); ++f)
+            peak = std::max(peak, double(std::fabs(channel[f])));
+    return Db(peak);
+}
+
 Levels Measure(const AudioData& audio) {
     Levels levels;
     double sum = 0.0, peak = 0.0;
@@ -32,12 +40,14 @@ Levels Measure(const AudioData& audio) {
                 break;
             }
     levels.tailEndSeconds = last / audio.sampleRate;
+    const size_t frames = audio.Frames(), window = static_cast<size_t>(kEndSeconds * audio.sampleRate);
+    levels.endPeakDb = PeakDb(audio, frames - std::min(frames, window), frames);
     return levels;
 }
 
 void PrintLevels(const Levels& levels, std::ostream& out) {
     out << "rmsDb " << levels.rmsDb << "\npeakDb " << levels.peakDb << "\ntailEndSeconds "
-        << levels.tailEndSeconds << "\n";
+        << levels.tailEndSeconds << "\nendPeakDb " << levels.endPeakDb << "\n";
 }
 
 bool Similar(const AudioData& a, const AudioData& b, const Tolerance& tolerance, std::ostream& why) {

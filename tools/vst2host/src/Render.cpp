@@ -1,6 +1,7 @@
 #include "vst2host/Render.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 #include "vst2/EffectOpcodes.h"
 #include "vst2/SpeakerArrangement.h"
 #include "vst2/Types.h"
+#include "vst2host/Analysis.h"
 
 namespace vst2host {
 namespace {
@@ -62,6 +64,9 @@ AudioData Render(HostInstance& host, const AudioData& input, const RenderOptions
         throw std::runtime_error("the plug-in has no double-precision processing");
     if (!(effect->flags & vst2::effFlagsCanReplacing) && !options.doublePrecision)
         throw std::runtime_error("the plug-in has no replacing processing");
+    const bool untilQuiet = !std::isnan(options.tailUntilDb);
+    if (untilQuiet && !(options.tailSeconds <= options.tailMaxSeconds))
+        throw std::runtime_error("the tail's least length exceeds its upper bound");
     const double rate = options.sampleRate > 0 ? options.sampleRate : input.sampleRate;
     const int block = std::max(1, options.blockSize);
     host.sampleRate = rate;
@@ -86,14 +91,18 @@ AudioData Render(HostInstance& host, const AudioData& input, const RenderOptions
     host.Dispatch(vst2::effStartProcess);
 
     const size_t inFrames = input.Frames();
-    const size_t total = inFrames + static_cast<size_t>(options.tailSeconds * rate);
+    const size_t minTotal = inFrames + static_cast<size_t>(options.tailSeconds * rate);
+    const size_t total =
+        untilQuiet ? inFrames + static_cast<size_t>(options.tailMaxSeconds * rate) : minTotal;
+    const size_t endWindow = static_cast<size_t>(kEndSeconds * rate);
     AudioData output;
     output.sampleRate = rate;
     output.channels.assign(channels, std::vector<float>(total));
     Buffers<float> fb(effect->numInputs, effect->numOutputs, block);
     Buffers<double> db(effect->numInputs, effect->numOutputs, block);
-    for (size_t pos = 0; pos < total; pos += block) {
-        const int n = static_cast<int>(std::min<size_t>(block, total - pos));
+    size_t end = total;
+    for (size_t pos = 0; pos < end; pos += block) {
+        const int n = static_cast<int>(std::min<size_t>(block, end - pos));
         for (int c = 0; c < effect->numInputs; ++c)
             for (int s = 0; s < n; ++s) {
                 const size_t f = pos + s;
@@ -110,7 +119,12 @@ AudioData Render(HostInstance& host, const AudioData& input, const RenderOptions
                 output.channels[c][pos + s] = options.doublePrecision
                                                   ? static_cast<float>(db.out[c][s])
                                                   : fb.out[c][s];
+        const size_t done = pos + n;
+        if (untilQuiet && done >= minTotal && done >= endWindow &&
+            PeakDb(output, done - endWindow, done) < options.tailUntilDb)
+            end = done;
     }
+    for (auto& channel : output.channels) channel.resize(end);
     host.Dispatch(vst2::effStopProcess);
     host.Dispatch(vst2::effMainsChanged, 0, 0);
     return output;

@@ -34,6 +34,8 @@ const char* kUsage =
     "      --block N            block size (default 512)\n"
     "      --precision P        float (default) or double\n"
     "      --tail SECONDS       silence appended to the input\n"
+    "      --tail-until DB      render on until the last 10 ms peak below DB dBFS (--tail: at least)\n"
+    "      --tail-max SECONDS   longest tail with --tail-until (default 30)\n"
     "      --state FILE         restore this chunk before rendering (--bank: as a bank)\n"
     "      --save-state FILE    write the chunk after rendering (--bank: as a bank)\n"
     "      --entry NAME         entry point (default VSTPluginMain, else main)\n"
@@ -65,6 +67,9 @@ vst2host::RenderOptions RenderOptionsFrom(const vst2host::CommandLine& args) {
         throw std::runtime_error("--precision takes float or double");
     o.doublePrecision = precision == "double";
     o.tailSeconds = std::stod(args.Get("--tail", "0"));
+    const std::string until = args.Get("--tail-until");
+    if (!until.empty()) o.tailUntilDb = std::stod(until);
+    o.tailMaxSeconds = std::stod(args.Get("--tail-max", "30"));
     o.chunkFile = args.Get("--state");
     o.chunkIsBank = args.Has("--bank");
     o.params = args.Params();

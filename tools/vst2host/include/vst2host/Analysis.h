@@ -1,5 +1,6 @@
 #pragma once
 // Level and tail measurements used to compare renders that may differ sample by sample.
+#include <cstddef>
 #include <ostream>
 
 #include "vst2host/AudioFile.h"
@@ -10,9 +11,15 @@ struct Levels {
     double rmsDb = -300.0;   // over all channels and frames, dBFS
     double peakDb = -300.0;
     double tailEndSeconds = 0.0;  // last moment the signal is within 60 dB of its peak
+    double endPeakDb = -300.0;    // peak of the last kEndSeconds: whether the file ends in silence
 };
 
+// The stretch at the end of a render that must be quiet for the render to be whole.
+constexpr double kEndSeconds = 0.01;
+
 Levels Measure(const AudioData& audio);
+// Peak over every channel of frames [from, to), dBFS (-300 for digital silence).
+double PeakDb(const AudioData& audio, size_t from, size_t to);
 void PrintLevels(const Levels& levels, std::ostream& out);
 
 struct Tolerance {
