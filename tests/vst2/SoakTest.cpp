@@ -1,6 +1,6 @@
 // A long session through Brenvale.so, compressed: small and changing blocks, mostly at a low rate,
 // with automation, program changes, state restores, block size and layout changes in between.
-// Checked throughout: finite output no louder than +6 dBFS for a -24 dBFS input, no allocation on
+// Checked throughout: finite output no louder than +6 dBFS for a -18 dBFS input, no allocation on
 // the audio thread (the counter this process interposes sees the plug-in's operator new), heap in
 // use that stops growing, and (ASan builds) no leak at exit.
 #include <gtest/gtest.h>
@@ -172,14 +172,14 @@ private:
         resetAsked = true;
     }
 
-    // Noise and a wandering tone, peaking at 0.0625 (-24 dBFS: a long, dense, fully wet reverb fed
+    // Noise and a wandering tone, peaking at 0.125 (-18 dBFS: a long, dense, fully wet reverb fed
     // with steady noise rightly builds up well above its input); now and then silence, so tails decay.
     void Signal(int frames) {
         const bool silent = (long(audioSeconds) / 7) % 3 == 2;
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < frames; ++i) {
                 phase += 2 * M_PI * (200.0 + 150.0 * std::sin(audioSeconds * 0.3)) / rate;
-                const double v = silent ? 0.0 : 0.03125 * std::sin(phase) + 0.03125 * (2 * Uniform() - 1);
+                const double v = silent ? 0.0 : 0.0625 * std::sin(phase) + 0.0625 * (2 * Uniform() - 1);
                 in[c][size_t(i)] = float(v);
                 inD[c][size_t(i)] = v;
             }
