@@ -20,8 +20,8 @@ using vst2host::HostInstance;
 using vst2test::Playback;
 using vst2test::Set;
 
-constexpr int kOversampling = 1;
-constexpr int kLargeChurch = 22;  // a ten-second tail
+using vst2test::kLargeChurch;
+using vst2test::kOverSamplingIndex;
 
 constexpr int kBlocks = 60;
 
@@ -46,7 +46,7 @@ void RenderForked(HostInstance& h, Playback& play, float oversampling, int signa
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         close(fds[0]);
-        Set(h, kOversampling, oversampling);
+        Set(h, kOverSamplingIndex, oversampling);
         const std::vector<float> out = Render(play, signalBlocks);
         const char* bytes = reinterpret_cast<const char*>(out.data());
         for (size_t done = 0, size = out.size() * sizeof(float); done < size;) {
@@ -60,14 +60,14 @@ void RenderForked(HostInstance& h, Playback& play, float oversampling, int signa
     without = Render(play, signalBlocks);
     with.assign(without.size(), 0.f);
     char* bytes = reinterpret_cast<char*>(with.data());
+    const size_t size = with.size() * sizeof(float);
     size_t got = 0;
-    for (ssize_t n; got < with.size() * sizeof(float) && (n = read(fds[0], bytes + got, with.size() * sizeof(float) - got)) > 0;)
-        got += size_t(n);
+    for (ssize_t n; got < size && (n = read(fds[0], bytes + got, size - got)) > 0;) got += size_t(n);
     close(fds[0]);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_EQ(got, with.size() * sizeof(float));
+    ASSERT_EQ(got, size);
 }
 
 double Energy(const std::vector<float>& v, size_t from) {
@@ -91,7 +91,7 @@ protected:
         host = vst2test::Open();
         play = std::make_unique<Playback>(*host, 48000);
         host->Dispatch(vst2::effSetProgram, 0, kLargeChurch);
-        Set(*host, kOversampling, GetParam().value);
+        Set(*host, kOverSamplingIndex, GetParam().value);
         play->Play(0.5);
     }
 

@@ -10,6 +10,9 @@
 
 namespace vst2test {
 
+constexpr int kBypassIndex = 0, kOverSamplingIndex = 1;
+constexpr int kLargeChurch = 22;  // a program with a ten-second tail; it sets Oversampling "None"
+
 // Oversampling's normalized values.
 constexpr float kOverSamplingNone = 0.f, kOverSampling2x = 1.f / 3.f, kOverSampling4x = 2.f / 3.f,
                 kOverSamplingAuto = 1.f;

@@ -18,10 +18,11 @@ using vst2test::kOverSampling4x;
 using vst2test::kOverSamplingAuto;
 using vst2test::kOverSamplingNone;
 
-constexpr int kOversampling = 1;
-constexpr int kBypass = 0;
-constexpr int kLargeChurch = 22;      // a ten-second tail; sets Oversampling "None"
-constexpr int kSuddenlyVacuum = 19;   // sets Oversampling "None"
+using vst2test::kBypassIndex;
+using vst2test::kLargeChurch;
+using vst2test::kOverSamplingIndex;
+
+constexpr int kSuddenlyVacuum = 19;  // a program that sets Oversampling "None" too
 
 struct RateChangeCase {
     const char* name;
@@ -37,9 +38,9 @@ const RateChangeCase kCases[] = {
     {"ProgramUnderAuto", 44100, kOverSamplingAuto, 1.0,
      [](HostInstance& h, Playback&) { return h.Dispatch(vst2::effSetProgram, 0, kSuddenlyVacuum), false; }},
     {"FourXToNone", 48000, kOverSampling4x, 1.0,
-     [](HostInstance& h, Playback&) { return Set(h, kOversampling, kOverSamplingNone), false; }},
+     [](HostInstance& h, Playback&) { return Set(h, kOverSamplingIndex, kOverSamplingNone), false; }},
     {"NoneTo2X", 44100, kOverSamplingNone, 1.0,
-     [](HostInstance& h, Playback&) { return Set(h, kOversampling, kOverSampling2x), false; }},
+     [](HostInstance& h, Playback&) { return Set(h, kOverSamplingIndex, kOverSampling2x), false; }},
     {"HostRate96To44kHzIntoSilence", 96000, kOverSamplingNone, 1.0,
      [](HostInstance&, Playback& p) { return p.SetRate(44100), true; }},
     {"From768kHz4XToAProgramAt44kHz", 768000, kOverSampling4x, 0.2,
@@ -50,10 +51,10 @@ const RateChangeCase kCases[] = {
     // The reset runs in the first bypassed block; what it left is heard when Bypass goes off.
     {"ResetWhileBypassed", 48000, kOverSampling4x, 1.0,
      [](HostInstance& h, Playback& p) {
-         Set(h, kBypass, 1.f);
-         Set(h, kOversampling, kOverSamplingNone);
+         Set(h, kBypassIndex, 1.f);
+         Set(h, kOverSamplingIndex, kOverSamplingNone);
          for (int k = 0; k < 4; ++k) p.Block();
-         return Set(h, kBypass, 0.f), false;
+         return Set(h, kBypassIndex, 0.f), false;
      }},
 };
 
@@ -64,7 +65,7 @@ TEST_P(BrenvaleRateChange, NoBlockAfterIsLouderThanTheTailBefore) {
     auto host = vst2test::Open();
     Playback play(*host, c.rate);
     host->Dispatch(vst2::effSetProgram, 0, kLargeChurch);
-    Set(*host, kOversampling, c.oversampling);
+    Set(*host, kOverSamplingIndex, c.oversampling);
     play.Play(c.seconds);
     const double before = play.Play(c.seconds);
     const bool silent = c.change(*host, play);
