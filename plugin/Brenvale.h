@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     int overSamplingRatio = 1;
     // Set from any thread by the mapping; tested and cleared by the audio thread.
     std::atomic<bool> resetPending{kResetPendingAtConstruction};
+    // The Oversampling value of the last reset that acted (NaN before the first): the mapping
+    // compares with it from any thread.
+    std::atomic<double> chainOverSampling{std::numeric_limits<double>::quiet_NaN()};
     std::array<std::vector<double>, 2> dryBuffers;
     std::vector<std::string> userPresets;
     std::mutex fileMutex;  // held only while a user preset file or preferences.json is written

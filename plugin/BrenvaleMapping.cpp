@@ -2,5 +2,5 @@
 #include "ParamMapping.h"
 
 void Brenvale::OnParamChange(int paramIdx, EParamSource, int) {
-    brenvale::MapParamToEngine(*this, paramIdx, reverb, resetPending);
+    brenvale::MapParamToEngine(*this, paramIdx, reverb, resetPending, chainOverSampling);
 }

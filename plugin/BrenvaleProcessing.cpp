@@ -111,7 +111,11 @@ void Brenvale::ResetChain(bool pending) {
     cachedSampleRate = static_cast<int>(hostRate);
     requestedBlockSize = GetBlockSize();
     cachedBlockSize = std::min(requestedBlockSize, preparedBlockSize);
-    const int factor = OverSamplingFactor(GetParam(kOversampling)->Value(), hostRate);
+    const double choice = GetParam(kOversampling)->Value();
+    chainOverSampling.store(choice);
+    // A value set since it was read may have been compared with the previous chain's: ask again.
+    if (GetParam(kOversampling)->Value() != choice) resetPending.store(true);
+    const int factor = OverSamplingFactor(choice, hostRate);
     overSamplingRatio = 1 << factor;
     overSampler.SetOverSampling(factor);
     overSampler.Reset(std::max(cachedBlockSize, 1));

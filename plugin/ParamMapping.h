@@ -10,15 +10,19 @@ namespace brenvale {
 
 // Hands parameter paramIdx's current value to the matching engine setter. A template over the
 // engine so the same code drives the reverb and, in tests, a call recorder. Runs on whatever thread
-// delivers the change: no lock, no allocation.
+// delivers the change: no lock, no allocation. Oversampling asks for a reset only when its value
+// differs from chainOverSampling, the value the audio chain was last set up with (NaN: none yet).
 template <class Engine>
 void MapParamToEngine(const IEditorDelegate& params, int paramIdx, Engine& engine,
-                      std::atomic<bool>& resetPending) {
+                      std::atomic<bool>& resetPending, const std::atomic<double>& chainOverSampling) {
     if (paramIdx < kOversampling || paramIdx >= kNumParams) return;  // Bypass, out of range
     const IParam& param = *params.GetParam(paramIdx);
     const double value = param.Value();
     switch (paramIdx) {
-        case kOversampling: resetPending.store(true, std::memory_order_release); break;
+        case kOversampling:
+            // Hosts re-send unchanged values; a reset for one would cut the tail for nothing.
+            if (!(value == chainOverSampling.load())) resetPending.store(true);
+            break;
         case kDryWet: break;  // read by the audio chain every block
         case kReverbLength: engine.SetReverbTime(value); break;
         case kDensity: engine.SetDiffusion(param.GetNormalized()); break;

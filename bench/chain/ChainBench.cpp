@@ -63,9 +63,8 @@ BENCHMARK(BM_ProcessBlock)
     ->ArgsProduct({{44100, 48000, 96000}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMicrosecond);
 
-// The reset that a block runs after an Oversampling change (a preset recall or state restore
-// passes Oversampling through the mapping too), from "None" to the given choice. Arguments:
-// host rate, Oversampling.
+// The reset that a block runs after an Oversampling change (also by a preset recall or state
+// restore that changes it), from "None" to the given choice. Arguments: host rate, Oversampling.
 static void BM_ResetOnOversamplingChange(benchmark::State& state) {
     const int choice = int(state.range(1));
     auto plug = MakePlug(double(state.range(0)), 1024, 0);

@@ -25,6 +25,7 @@ double ReferenceRevezure::Quantise(double x, int bits) {
 
 void ReferenceRevezure::SetSampleRate(int rate) {
     sampleRate = rate;
+    ClearFilterHistories();
     predelayLine.Size(rate, kLineTimeMs);
     const double spacing = Spacing(numDelays.load());
     for (int i = 0; i < kMaxDelays; ++i) {
@@ -39,6 +40,18 @@ void ReferenceRevezure::SetSampleRate(int rate) {
     }
     for (OnePole& blocker : dcBlocker) blocker.DesignHighPass(kDcBlockerHz, rate);
     AdoptSettings(true);
+}
+
+// The filters start afresh with the lines. A Direct Form II history far exceeds the signal at low
+// frequencies (about 1 / w0^2): under another rate's coefficients it no longer cancels and bursts
+// out, and under the same ones it would feed the emptied lines the old tail.
+void ReferenceRevezure::ClearFilterHistories() {
+    for (auto& line : allPass)
+        for (auto& stage : line) stage.Reset();
+    resampleFilter.Reset();
+    for (OnePole* group : {fbkHighPass.data(), fbkLowPass.data()})
+        for (int i = 0; i < kMaxDelays; ++i) group[i].ClearHistory();
+    for (OnePole* f : {&inHighPass, &inLowPass, &dcBlocker[0], &dcBlocker[1]}) f->ClearHistory();
 }
 
 void ReferenceRevezure::AdoptSettings(bool all) {

@@ -88,6 +88,7 @@ void Revezure::Reserve(int maxRate) {
 
 void Revezure::SetSampleRate(int rate) {
     sampleRate = rate;
+    ClearFilterHistories();
     Grow(rate);
     lineLength = LineLength(rate);
     ringSize = RingSize(rate);
@@ -111,6 +112,17 @@ void Revezure::SetSampleRate(int rate) {
     }
     for (OnePole& blocker : dcBlocker) blocker.DesignHighPass(kDcBlockerHz, rate);
     AdoptSettings(true);
+}
+
+// The filters start afresh with the lines. A Direct Form II history far exceeds the signal at low
+// frequencies (about 1 / w0^2): under another rate's coefficients it no longer cancels and bursts
+// out, and under the same ones it would feed the emptied lines the old tail.
+void Revezure::ClearFilterHistories() {
+    for (Lanes* lanes : {&hpX1, &hpY1, &lpX1, &lpY1}) lanes->fill(0.0);
+    for (auto* stages : {&apV1, &apV2})
+        for (Lanes& lanes : *stages) lanes.fill(0.0);
+    resampleHistory.fill(0.0);
+    for (OnePole* f : {&inHighPass, &inLowPass, &dcBlocker[0], &dcBlocker[1]}) f->ClearHistory();
 }
 
 void Revezure::AdoptSettings(bool all) {

@@ -77,3 +77,25 @@ TEST_F(ChainTest, ParameterChangesFromAnotherThread) {
     done = true;
     host.join();
 }
+
+// A host thread sets Oversampling while the audio thread resets the chain for earlier values: the
+// chain ends up set for the value set last, whatever the interleaving.
+TEST_F(ChainTest, OversamplingFromAnotherThreadEndsAtTheLastValue) {
+    auto plug = MakePlug(48000, 64);
+    Buffers b(64);
+    Process(*plug, b, 64);
+    std::atomic<bool> done{false};
+    std::thread host([&] {
+        for (int k = 0; !done.load(); ++k) SetParam(*plug, kOversampling, k % 3);
+    });
+    for (int k = 0; k < 500; ++k) {
+        FillSignal(b, 64, 64 * k);
+        Process(*plug, b, 64);
+    }
+    done = true;
+    host.join();
+    Process(*plug, b, 64);
+    const int ratio = 1 << int(plug->GetParam(kOversampling)->Value());  // "None", "2X", "4X"
+    EXPECT_EQ(plug->overSamplingRatio, ratio);
+    EXPECT_EQ(plug->reverb.sampleRate, 48000 * ratio);
+}

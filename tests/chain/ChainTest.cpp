@@ -120,7 +120,8 @@ TEST_F(ChainTest, WetOnlyEqualsTheEngineAlone) {
     reference->SetRandomSource(TallmorDSPLib::RandomSource(5));
     reference->lfoRate = plug->reverb.lfoRate;
     std::atomic<bool> unused{false};
-    for (int i = 0; i < kNumParams; ++i) brenvale::MapParamToEngine(*plug, i, *reference, unused);
+    const std::atomic<double> chain{0.0};
+    for (int i = 0; i < kNumParams; ++i) brenvale::MapParamToEngine(*plug, i, *reference, unused, chain);
     reference->SetSampleRate(44100);
     reference->SetNumchans(2);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,8 @@ struct EngineRecorder {
 
 using Calls = std::vector<std::pair<std::string, double>>;
 
+const std::atomic<double> kNoChain{std::numeric_limits<double>::quiet_NaN()};
+
 using MappingTest = TempSettings;
 
 TEST_F(MappingTest, EachParameterCallsItsSetterOnce) {
@@ -40,7 +43,7 @@ TEST_F(MappingTest, EachParameterCallsItsSetterOnce) {
     } cases[] = {
         {kBypass, 1, {}, false},
         {kDryWet, 30, {}, false},
-        {kOversampling, 0, {}, true},  // unchanged value still marks a reset
+        {kOversampling, 0, {}, true},  // no chain set up yet: any value asks for the first reset
         {kQuality, 0, {{"SetNumDelays", 4}}, false},
         {kQuality, 8.333333, {{"SetNumDelays", 4}}, false},
         {kQuality, 8.34, {{"SetNumDelays", 5}}, false},
@@ -70,16 +73,35 @@ TEST_F(MappingTest, EachParameterCallsItsSetterOnce) {
         plug.GetParam(c.idx)->Set(c.value);
         EngineRecorder engine;
         std::atomic<bool> reset{false};
-        brenvale::MapParamToEngine(plug, c.idx, engine, reset);
+        brenvale::MapParamToEngine(plug, c.idx, engine, reset, kNoChain);
         EXPECT_EQ(engine.calls, c.calls) << plug.GetParam(c.idx)->GetName() << " " << c.value;
         EXPECT_EQ(reset.load(), c.reset) << plug.GetParam(c.idx)->GetName();
     }
     for (int idx : {-1, 13, 1000}) {
         EngineRecorder engine;
         std::atomic<bool> reset{false};
-        brenvale::MapParamToEngine(plug, idx, engine, reset);
+        brenvale::MapParamToEngine(plug, idx, engine, reset, kNoChain);
         EXPECT_TRUE(engine.calls.empty()) << idx;
         EXPECT_FALSE(reset.load()) << idx;
+    }
+}
+
+// Hosts re-send unchanged values: only a value other than the chain's asks for a reset.
+TEST_F(MappingTest, OversamplingAsksForAResetOnlyWhenItDiffersFromTheChain) {
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double value, chain;
+        bool reset;
+    } cases[] = {{0, none, true}, {3, none, true}, {0, 0, false}, {3, 3, false}, {2, 3, true}, {0, 1, true}};
+    Brenvale plug{InstanceInfo()};
+    for (const auto& c : cases) {
+        plug.GetParam(kOversampling)->Set(c.value);
+        EngineRecorder engine;
+        std::atomic<bool> reset{false};
+        const std::atomic<double> chain{c.chain};
+        brenvale::MapParamToEngine(plug, kOversampling, engine, reset, chain);
+        EXPECT_EQ(reset.load(), c.reset) << c.value << " on a chain set up with " << c.chain;
+        EXPECT_TRUE(engine.calls.empty());
     }
 }
 

@@ -1,6 +1,6 @@
 // A long session through Brenvale.so, compressed: small and changing blocks, mostly at a low rate,
 // with automation, program changes, state restores, block size and layout changes in between.
-// Checked throughout: finite output no louder than +6 dBFS for a -24 dBFS input, no allocation on
+// Checked throughout: finite output no louder than +6 dBFS for a -18 dBFS input, no allocation on
 // the audio thread (the counter this process interposes sees the plug-in's operator new), heap in
 // use that stops growing, and (ASan builds) no leak at exit.
 #include <gtest/gtest.h>
@@ -72,19 +72,19 @@ public:
     // One host call of audio, with whatever the host does before it.
     void Step() {
         const double r = Uniform();
+        const float overSampling = h.Effect()->getParameter(h.Effect(), 1);
         if (r < 0.0005) Configure();
-        else if (r < 0.0015) h.Dispatch(vst2::effSetProgram, 0, Int(0, 24)), resetAsked = true;
+        else if (r < 0.0015) h.Dispatch(vst2::effSetProgram, 0, Int(0, 24));
         else if (r < 0.002) Restore();
         const int frames = r < 0.01 ? Int(0, 2 * block) : Int(1, block);  // sometimes longer than announced
         {
             AllocationCounter counter;  // hosts automate from the audio thread too
-            for (int k = 0, n = Uniform() < 0.3 ? Int(1, 3) : 0; k < n; ++k) {
-                const int index = Int(0, 12);
-                h.Effect()->setParameter(h.Effect(), index, float(Uniform()));
-                resetAsked |= index == 1;  // Oversampling asks for a reset even when the value stays
-            }
+            for (int k = 0, n = Uniform() < 0.3 ? Int(1, 3) : 0; k < n; ++k)
+                h.Effect()->setParameter(h.Effect(), Int(0, 12), float(Uniform()));
             allocations += counter.Count();
         }
+        // Oversampling asks for a reset when its value changes, whoever changes it.
+        resetAsked |= h.Effect()->getParameter(h.Effect(), 1) != overSampling;
         Process(frames);
     }
 
@@ -105,9 +105,9 @@ public:
 
     double audioSeconds = 0;
     size_t allocations = 0;       // in ordinary blocks: must stay 0
-    size_t resetAllocations = 0;  // in the first block after Oversampling is set or a restore
+    size_t resetAllocations = 0;  // in the first block after a rate, block size or Oversampling change
     double peak = 0;       // in ordinary blocks
-    double resetPeak = 0;  // in the first block after Oversampling is set or a restore
+    double resetPeak = 0;  // in the first block after a rate, block size or Oversampling change
     size_t nonFinite = 0;
 
 private:
@@ -169,17 +169,16 @@ private:
             std::vector<uint8_t> copy = programs[size_t(Int(0, int(programs.size()) - 1))];
             EXPECT_EQ(h.Dispatch(vst2::effSetChunk, 1, intptr_t(copy.size()), copy.data()), 1);
         }
-        resetAsked = true;
     }
 
-    // Noise and a wandering tone, peaking at 0.0625 (-24 dBFS: a long, dense, fully wet reverb fed
+    // Noise and a wandering tone, peaking at 0.125 (-18 dBFS: a long, dense, fully wet reverb fed
     // with steady noise rightly builds up well above its input); now and then silence, so tails decay.
     void Signal(int frames) {
         const bool silent = (long(audioSeconds) / 7) % 3 == 2;
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < frames; ++i) {
                 phase += 2 * M_PI * (200.0 + 150.0 * std::sin(audioSeconds * 0.3)) / rate;
-                const double v = silent ? 0.0 : 0.03125 * std::sin(phase) + 0.03125 * (2 * Uniform() - 1);
+                const double v = silent ? 0.0 : 0.0625 * std::sin(phase) + 0.0625 * (2 * Uniform() - 1);
                 in[c][size_t(i)] = float(v);
                 inD[c][size_t(i)] = v;
             }

@@ -16,6 +16,8 @@ struct OnePole {
         return y;
     }
 
+    void ClearHistory() { x1 = y1 = 0.0; }
+
     // Designs write the coefficients only; the history stays.
     void DesignHighPass(double cutoffHz, int sampleRate);
     void DesignLowPass(double cutoffHz, int sampleRate);

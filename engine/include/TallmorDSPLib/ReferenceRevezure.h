@@ -64,6 +64,7 @@ public:
 
 private:
     void AdoptSettings(bool all);
+    void ClearFilterHistories();
 
     RandomSource random;
 };

@@ -90,6 +90,7 @@ public:
 
 private:
     void AdoptSettings(bool all);
+    void ClearFilterHistories();
     bool Grow(int rate);  // true: the storage was replaced
 
     std::vector<double> storage;  // line rings, then the predelay ring
