@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -303,7 +304,7 @@ vst2host::Opening WatchUntilSettled(EditorWindow& window, HostInstance& host) {
     vst2host::WatchTiming timing;
     timing.duration = 30s;
     timing.quiet = 2s;
-    std::system("xdotool mousemove 1270 1010");  // no pointer over the page: no hover effect
+    EXPECT_EQ(std::system("xdotool mousemove 1270 1010"), 0);  // no pointer over the page: no hover effect
     window.Clear();
     return vst2host::WatchOpening(window, host, timing);
 }
@@ -324,6 +325,9 @@ TEST_F(BrenvaleEditor, OpensOnThePageBackgroundThenShowsThePageWhole) {
     };
     const Case cases[] = {
         {1, nullptr, 0xffffff}, {2, nullptr, 0x212529}, {0, nullptr, 0xffffff}, {0, "Adwaita:dark", 0x212529}};
+    const char* theme = getenv("GTK_THEME");
+    const std::optional<std::string> desktopTheme = theme ? std::optional<std::string>(theme) : std::nullopt;
+    unsetenv("GTK_THEME");
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.gtkTheme ? std::string(", theme ") + c.gtkTheme : ""));
         std::filesystem::create_directories(SettingsDir());
@@ -345,6 +349,7 @@ TEST_F(BrenvaleEditor, OpensOnThePageBackgroundThenShowsThePageWhole) {
             << "the page never showed\n" << Describe(opening);
         EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
     }
+    if (desktopTheme) setenv("GTK_THEME", desktopTheme->c_str(), 1);
 }
 
 // The first picture with controls shows the instance's own values: the host moving a fader away and
@@ -354,9 +359,9 @@ TEST_F(BrenvaleEditor, TheFirstPictureWithControlsShowsTheInstancesValues) {
     SetOwnValues(*host);
     const vst2host::Opening opening = WatchUntilSettled(window, *host);
     ASSERT_TRUE(opening.opened);
-    const auto firstWithControls =
-        std::find_if(opening.frames.begin(), opening.frames.end(),
-                     [](const vst2host::WatchedFrame& f) { return vst2host::Classify(f.image) == vst2host::FrameClass::Partial; });
+    const auto firstWithControls = std::find_if(
+        opening.frames.begin(), opening.frames.end(),
+        [](const vst2host::WatchedFrame& f) { return vst2host::Classify(f.image) == vst2host::FrameClass::Partial; });
     ASSERT_NE(firstWithControls, opening.frames.end()) << Describe(opening);
 
     vst2test::Set(*host, 3, 0.2f);
