@@ -70,7 +70,8 @@ Window CoverHostWindow(Display* display, Window parent, int width, int height, s
     colour.green = std::uint16_t((rgb >> 8 & 0xff) * 0x101);
     colour.blue = std::uint16_t((rgb & 0xff) * 0x101);
     colour.flags = DoRed | DoGreen | DoBlue;
-    const unsigned long pixel = XAllocColor(display, attributes.colormap, &colour) ? colour.pixel : 0;
+    unsigned long pixel = XAllocColor(display, attributes.colormap, &colour) ? colour.pixel : 0;
+    if (attributes.depth == 32) pixel |= 0xff000000ul;  // a host window with alpha: opaque
     // The X server fills the window with its background the moment it is mapped: no client has to draw.
     const Window cover =
         XCreateSimpleWindow(display, parent, 0, 0, unsigned(width), unsigned(height), 0, pixel, pixel);
