@@ -4,6 +4,7 @@ Brenvale::Brenvale(const InstanceInfo& info) : BrenvaleBase(info, brenvale::Make
     InitParams();
     SetEditorInitFunc([this] { LoadEditorPage(); });
     prefs = LoadPreferences();
+    SetEditorBackground();
     PrepareStorage();
     MakeDefaultPreset(nullptr, 1);
     MakeFactoryPresets();

@@ -82,6 +82,7 @@ private:
     void ProcessOversampled(double** inputs, double** outputs, int nFrames);
     void InitParams();
     void LoadEditorPage();  // the editor-initialisation function's body (BrenvaleEditor.cpp)
+    void SetEditorBackground();  // what the web view shows before the page: from the colour mode
     void MakeFactoryPresets();
     // Applies a state text by name onto values; false on any JSON error.
     bool ApplyJsonState(const std::string& text, std::vector<double>& values) const;

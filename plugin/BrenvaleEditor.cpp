@@ -2,8 +2,10 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +29,12 @@ enum EMsgTags {
 };
 
 constexpr const char* kCopyright = "Copyright (C) 2026 Tallmor. All rights reserved.";
+
+// The page's background in its light and dark colour scheme (its style sheet's body colours).
+constexpr std::uint32_t kPageBackgroundLight = 0xffffff;
+constexpr std::uint32_t kPageBackgroundDark = 0x212529;
+// The element of the page that carries the colour mode it opens in; "-" leaves the page's own.
+constexpr std::string_view kUIModeElement = "<meta name=\"ui-mode\" content=\"-\">";
 
 // Compact JSON; bytes that aren't UTF-8 (a host's track name, a file name) become U+FFFD rather
 // than making the writer throw.
@@ -88,8 +96,25 @@ void Brenvale::LoadEditorPage() {
     std::vector<char> page(brenvale_page::kPageSize + 1, '\0');
     editor::Base64DecodeInto({brenvale_page::kPageBase64, brenvale_page::kPageBase64Length},
                              reinterpret_cast<std::uint8_t*>(page.data()), page.size());
+    // The page draws its first picture in the stored colour mode, long before the information
+    // message could tell it.
+    if (prefs.dark >= 0 && prefs.dark <= 2) {
+        const std::string_view text(page.data(), brenvale_page::kPageSize);
+        const std::size_t at = text.find(kUIModeElement);
+        if (at != std::string_view::npos) page[at + kUIModeElement.size() - 3] = char('0' + prefs.dark);
+    }
     LoadHTML(page.data());
     EnableScroll(false);
+}
+
+void Brenvale::SetEditorBackground() {
+    Background background;
+    background.light = kPageBackgroundLight;
+    background.dark = kPageBackgroundDark;
+    background.scheme = prefs.dark == 2   ? Background::Scheme::Dark
+                        : prefs.dark == 0 ? Background::Scheme::System
+                                          : Background::Scheme::Light;  // 1, and modes the page ignores
+    SetWebViewBackground(background);
 }
 
 void Brenvale::OnParentWindowResize(int width, int height) { Resize(width, height); }
@@ -162,6 +187,7 @@ bool Brenvale::OnMessage(int msgTag, int, int dataSize, const void* data) {
                 if (dark == doc.end() || !dark->is_string()) break;
                 prefs.dark = LeadingInteger(dark->get<std::string>());
                 SavePreferences(prefs);
+                SetEditorBackground();
                 break;
             }
             default:

@@ -1,6 +1,6 @@
 // The page: the plug-in's information and user presets, the About, Load and Save dialogs, the colour
-// mode and the decay graph. Handlers catch what they raise, so one bad message or event leaves the
-// page working.
+// mode (handleUIModeChange is in opening.js) and the decay graph. Handlers catch what they raise, so
+// one bad message or event leaves the page working.
 "use strict";
 
 const kMsgTagPluginInfo = -2;
@@ -32,17 +32,6 @@ function fillPlaceholder(placeholder, value) {
       return;
     }
   }
-}
-
-function handleUIModeChange(mode) {
-  let theme;
-  switch (String(mode)) {
-    case "1": theme = "light"; break;
-    case "2": theme = "dark"; break;
-    case "0": theme = window.matchMedia("(prefers-color-scheme: dark)").matches ? "dark" : "light"; break;
-    default: return;
-  }
-  document.documentElement.setAttribute("data-bs-theme", theme);
 }
 
 function addPresetOption(list, name, className) {

@@ -132,3 +132,34 @@ TEST_F(EditorFixture, MalformedColourModeRequestChangesNothing) {
         EXPECT_FALSE(std::filesystem::exists(Settings() / "preferences.json")) << payload;
     }
 }
+
+// The page's first picture and the web view's own before it take the stored colour mode, at every
+// opening: from the preferences file, and from the page's request as soon as it is stored.
+TEST_F(EditorFixture, ThePageAndTheWebViewStartInTheStoredColourMode) {
+    using Scheme = IWebView::Background::Scheme;
+    const struct {
+        int dark;
+        const char* element;
+        Scheme scheme;
+    } cases[] = {{0, R"(<meta name="ui-mode" content="0">)", Scheme::System},
+                 {1, R"(<meta name="ui-mode" content="1">)", Scheme::Light},
+                 {2, R"(<meta name="ui-mode" content="2">)", Scheme::Dark},
+                 {7, R"(<meta name="ui-mode" content="-">)", Scheme::Light},
+                 {-1, R"(<meta name="ui-mode" content="-">)", Scheme::Light}};
+    std::filesystem::create_directories(Settings());
+    for (const auto& c : cases) {
+        std::ofstream(Settings() / "preferences.json") << R"({"dark":)" << c.dark << "}";
+        Make();
+        Open();
+        EXPECT_NE(view->pages.back().find(c.element), std::string::npos) << c.dark;
+        EXPECT_EQ(view->pages.back().size(), brenvale_page::kPageSize);
+        EXPECT_EQ(plug->GetWebViewBackground().scheme, c.scheme) << c.dark;
+        EXPECT_EQ(plug->GetWebViewBackground().light, 0xffffffu);
+        EXPECT_EQ(plug->GetWebViewBackground().dark, 0x212529u);
+    }
+    Request(999, R"({"dark":"2"})");
+    EXPECT_EQ(plug->GetWebViewBackground().scheme, Scheme::Dark);
+    plug->CloseWindow();
+    Open();
+    EXPECT_NE(view->pages.back().find(R"(<meta name="ui-mode" content="2">)"), std::string::npos);
+}

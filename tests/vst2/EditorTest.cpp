@@ -1,6 +1,7 @@
 // The editor of Brenvale.so in a host's X11 window, under a private X server: opening, painting,
-// closing and reopening, what a dead or missing editor process leaves, and captures of the editor
-// in light and dark mode (written to the build folder's screenshots/).
+// closing and reopening, what a dead or missing editor process leaves, what the window shows while
+// the editor opens, and captures of the editor in light and dark mode (written to the build folder's
+// screenshots/).
 #include <signal.h>
 
 #include <glib.h>
@@ -11,7 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "BrenvaleBinary.h"
@@ -19,6 +22,7 @@
 #include "TempSettings.h"
 #include "vst2/Types.h"
 #include "vst2host/EditorWindow.h"
+#include "vst2host/OpeningFrames.h"
 
 namespace {
 
@@ -285,6 +289,90 @@ TEST_F(BrenvaleEditor, ThePageFollowsTheHostAndAFaderDragReachesTheHost) {
     ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
     ASSERT_TRUE(RunUntilPainted(*host));
     EXPECT_LT(Difference(atZero, window.Capture()), 0.001);
+    EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
+}
+
+// Values other than the defaults, so that a picture of the defaults can't pass for the instance's.
+void SetOwnValues(HostInstance& host) {
+    vst2test::Set(host, 3, 0.8f);   // Reverb Length
+    vst2test::Set(host, 7, 0.6f);   // Pre delay
+    vst2test::Set(host, 2, 0.3f);   // Dry/Wet
+    vst2test::Set(host, 8, 0.75f);  // Bit depth
+}
+
+vst2host::Opening WatchUntilSettled(EditorWindow& window, HostInstance& host) {
+    vst2host::WatchTiming timing;
+    timing.duration = 30s;
+    timing.quiet = 2s;
+    EXPECT_EQ(std::system("xdotool mousemove 1270 1010"), 0);  // no pointer over the page: no hover effect
+    window.Clear();
+    return vst2host::WatchOpening(window, host, timing);
+}
+
+std::string Describe(const vst2host::Opening& opening) {
+    std::ostringstream out;
+    vst2host::PrintOpening(opening, out);
+    return out.str();
+}
+
+// From the moment effEditOpen returns the window shows the page's background, in the colour mode the
+// preferences hold (Auto: the desktop's), and then the page with its values, nothing in between.
+TEST_F(BrenvaleEditor, OpensOnThePageBackgroundThenShowsThePageWhole) {
+    struct Case {
+        int mode;
+        const char* gtkTheme;  // the desktop's theme, GTK's way
+        std::uint32_t background;
+    };
+    const Case cases[] = {
+        {1, nullptr, 0xffffff}, {2, nullptr, 0x212529}, {0, nullptr, 0xffffff}, {0, "Adwaita:dark", 0x212529}};
+    const char* theme = getenv("GTK_THEME");
+    const std::optional<std::string> desktopTheme = theme ? std::optional<std::string>(theme) : std::nullopt;
+    unsetenv("GTK_THEME");
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.gtkTheme ? std::string(", theme ") + c.gtkTheme : ""));
+        std::filesystem::create_directories(SettingsDir());
+        std::ofstream(PrefsFile()) << "{\"dark\":" << c.mode << "}";
+        if (c.gtkTheme) setenv("GTK_THEME", c.gtkTheme, 1);
+        auto host = vst2test::Open();
+        SetOwnValues(*host);
+        const vst2host::Opening opening = WatchUntilSettled(window, *host);
+        unsetenv("GTK_THEME");
+        ASSERT_TRUE(opening.opened);
+        const auto& first = opening.frames.front();
+        EXPECT_EQ(first.kind, vst2host::FrameClass::Background) << Describe(opening);
+        EXPECT_EQ(first.colour, c.background) << Describe(opening);
+        for (const auto& f : opening.frames) {
+            const bool background = f.kind == vst2host::FrameClass::Background && f.colour == c.background;
+            EXPECT_TRUE(background || f.kind == vst2host::FrameClass::Settled) << Describe(opening);
+        }
+        EXPECT_EQ(vst2host::Classify(opening.frames.back().image), vst2host::FrameClass::Partial)
+            << "the page never showed\n" << Describe(opening);
+        EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
+    }
+    if (desktopTheme) setenv("GTK_THEME", desktopTheme->c_str(), 1);
+}
+
+// The first picture with controls shows the instance's own values: the host moving a fader away and
+// back brings the same picture again.
+TEST_F(BrenvaleEditor, TheFirstPictureWithControlsShowsTheInstancesValues) {
+    auto host = vst2test::Open();
+    SetOwnValues(*host);
+    const vst2host::Opening opening = WatchUntilSettled(window, *host);
+    ASSERT_TRUE(opening.opened);
+    const auto firstWithControls = std::find_if(
+        opening.frames.begin(), opening.frames.end(),
+        [](const vst2host::WatchedFrame& f) { return vst2host::Classify(f.image) == vst2host::FrameClass::Partial; });
+    ASSERT_NE(firstWithControls, opening.frames.end()) << Describe(opening);
+
+    vst2test::Set(*host, 3, 0.2f);
+    window.Run(*host, 300ms);
+    ASSERT_TRUE(RunUntilPainted(*host));
+    const vst2host::Image moved = window.Capture();
+    EXPECT_GT(Difference(moved, firstWithControls->image), 0.001) << "the fader's move does not show";
+    vst2test::Set(*host, 3, 0.8f);
+    window.Run(*host, 300ms);
+    ASSERT_TRUE(RunUntilPainted(*host));
+    EXPECT_LT(Difference(window.Capture(), firstWithControls->image), 0.001);
     EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
 }
 

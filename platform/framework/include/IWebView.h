@@ -9,6 +9,7 @@
 //  - it calls OnWebViewReady once it exists and can load a document, and OnWebContentLoaded when a
 //    loaded document has finished loading;
 //  - it evaluates every script handed to EvaluateJavaScript in the page, reporting nothing back.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,18 @@ public:
     void SetWebViewFactory(BackendFactory factory) { mFactory = std::move(factory); }
     bool HasWebView() const { return mBackend != nullptr; }
 
+    // What a web view shows until its page has drawn itself: the page's background colour (0xRRGGBB)
+    // in the light and in the dark scheme, and the scheme the page starts in (System: the one the
+    // desktop asks for). Backends read it when they are created.
+    struct Background {
+        enum class Scheme { Light, Dark, System };
+        std::uint32_t light = 0xffffff;
+        std::uint32_t dark = 0xffffff;
+        Scheme scheme = Scheme::Light;
+    };
+    void SetWebViewBackground(const Background& background) { mBackground = background; }
+    const Background& GetWebViewBackground() const { return mBackground; }
+
     // Backend to plug-in, on the user-interface thread.
     virtual void OnWebViewReady() {}
     virtual void OnWebContentLoaded() {}
@@ -64,4 +77,5 @@ protected:
 private:
     BackendFactory mFactory;
     std::unique_ptr<IWebViewBackend> mBackend;
+    Background mBackground;
 };

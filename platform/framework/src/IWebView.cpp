@@ -20,6 +20,9 @@ void IWebView::EnableScroll(bool scroll) {
 void IWebView::CreateWebView(void* parent, int width, int height) {
     mBackend.reset();
     if (mFactory) mBackend = mFactory(*this, parent, width, height);
+    // What the new web view reported while it was made (that it is ready) is delivered now: the page
+    // starts on its way without waiting for the first tick.
+    if (mBackend) mBackend->Pump();
 }
 
 void IWebView::DestroyWebView() { mBackend.reset(); }

@@ -21,6 +21,7 @@
 #include <gtk/gtkx.h>
 #include <webkit2/webkit2.h>
 
+#include "EditorBackground.h"
 #include "webview/EditorChannel.h"
 
 namespace webview {
@@ -41,6 +42,8 @@ constexpr const char* kViewportScript =
 
 struct App {
     int fd = -1;
+    Display* display = nullptr;
+    Window cover = 0;  // ours, inside the host's window; the plug sits in it
     GtkWidget* plug = nullptr;
     WebKitWebView* view = nullptr;
     WebKitWebContext* context = nullptr;
@@ -51,10 +54,23 @@ struct App {
     bool quitting = false;
 };
 
+// X calls on our cover window, which the host may destroy (with its own window) at any time.
+template <typename F>
+void OnCover(App& app, F call) {
+    if (!app.cover) return;
+    GdkDisplay* display = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(display);
+    call(app.display, app.cover);
+    XFlush(app.display);
+    gdk_x11_display_error_trap_pop_ignored(display);
+}
+
 void Quit(App& app) {
     if (app.quitting) return;
     app.quitting = true;
-    if (app.plug) gtk_widget_hide(app.plug);  // leave the host's window at once
+    // Leave the host's window at once.
+    if (app.plug) gtk_widget_hide(app.plug);
+    OnCover(app, [](Display* d, Window w) { XUnmapWindow(d, w); });
     if (gtk_main_level() > 0) gtk_main_quit();
 }
 
@@ -92,6 +108,7 @@ void Send(App& app, FrameKind kind, std::string_view payload) {
 void Resize(App& app, const std::string& bounds) {
     int x = 0, y = 0, w = 0, h = 0;
     if (std::sscanf(bounds.c_str(), "%d %d %d %d", &x, &y, &w, &h) != 4 || w <= 0 || h <= 0) return;
+    OnCover(app, [w, h](Display* d, Window cover) { XResizeWindow(d, cover, unsigned(w), unsigned(h)); });
     gtk_widget_set_size_request(GTK_WIDGET(app.view), w, h);
     gtk_window_resize(GTK_WINDOW(app.plug), w, h);
 }
@@ -236,8 +253,9 @@ WebKitWebView* MakeView(App& app) {
     return view;
 }
 
-bool ParseArgs(int argc, char** argv, Window& parent, int& width, int& height) {
-    if (argc != 4) return false;
+bool ParseArgs(int argc, char** argv, Window& parent, int& width, int& height, EditorBackground& background) {
+    if (argc != 4 && argc != 7) return false;
+    if (argc == 7 && !ParseEditorBackground(argv[4], argv[5], argv[6], background)) return false;
     char* end = nullptr;
     errno = 0;
     const unsigned long id = std::strtoul(argv[1], &end, 0);
@@ -269,9 +287,13 @@ void ReapChildren() {
 int RunEditorApp(int argc, char** argv) {
     Window parent = 0;
     int width = 0, height = 0;
+    EditorBackground background;
     struct stat st {};
-    if (!ParseArgs(argc, argv, parent, width, height) || ::fstat(kChannelFd, &st) != 0 || !S_ISSOCK(st.st_mode)) {
-        std::fprintf(stderr, "usage: %s PARENT-WINDOW-ID WIDTH HEIGHT (started by the plug-in, channel on fd 3)\n",
+    if (!ParseArgs(argc, argv, parent, width, height, background) || ::fstat(kChannelFd, &st) != 0 ||
+        !S_ISSOCK(st.st_mode)) {
+        std::fprintf(stderr,
+                     "usage: %s PARENT-WINDOW-ID WIDTH HEIGHT [LIGHT-RRGGBB DARK-RRGGBB light|dark|system]\n"
+                     "(started by the plug-in, channel on fd 3)\n",
                      argc > 0 ? argv[0] : "editor");
         return 2;
     }
@@ -285,12 +307,19 @@ int RunEditorApp(int argc, char** argv) {
 
     App app;
     app.fd = kChannelFd;
-    // GTK reached the display: the editor will show. The host needn't wait for the web view's
-    // creation (the longest step); what the plug-in sends meanwhile waits in the socket.
+    app.display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const std::uint32_t colour = ResolveBackground(background);
+    gdk_x11_display_error_trap_push(gdk_display_get_default());
+    app.cover = CoverHostWindow(app.display, parent, width, height, colour);
+    if (gdk_x11_display_error_trap_pop(gdk_display_get_default())) app.cover = 0;
+    // The host's window shows the page's background: the editor will show. The host needn't wait
+    // for the web view's creation (the longest step); what the plug-in sends meanwhile waits in the
+    // socket.
     Send(app, FrameKind::Ready, {});
-    app.plug = gtk_plug_new(parent);
+    app.plug = gtk_plug_new(app.cover ? app.cover : parent);
     g_signal_connect(app.plug, "destroy", G_CALLBACK(OnPlugDestroyed), &app);
     app.view = MakeView(app);
+    UseBackground(app.plug, app.view, colour);
     gtk_widget_set_size_request(GTK_WIDGET(app.view), width, height);
     gtk_container_add(GTK_CONTAINER(app.plug), GTK_WIDGET(app.view));
     gtk_widget_show_all(app.plug);

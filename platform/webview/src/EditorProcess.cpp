@@ -41,6 +41,10 @@ std::unique_ptr<EditorProcess> EditorProcess::Start(const std::string& program, 
         theirs = moved;
     }
     ::fcntl(ours, F_SETFL, ::fcntl(ours, F_GETFL) | O_NONBLOCK);
+    // Room for a whole page, where the system allows it: it goes out at once rather than a piece at
+    // each tick while the editor process gets ready to read it.
+    const int sendBuffer = 1 << 20;
+    ::setsockopt(ours, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
 
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -15,6 +15,7 @@
 #include "vst2host/CommandLine.h"
 #if defined(VST2HOST_EDITOR)
 #include "vst2host/EditorWindow.h"
+#include "vst2host/OpeningFrames.h"
 #endif
 #include "vst2host/HostInstance.h"
 #include "vst2host/PluginLibrary.h"
@@ -47,6 +48,11 @@ const char* kUsage =
     "      --idle-ms MS         interval of effEditIdle; 0 makes none (default 20)\n"
     "      --screenshot FILE    PNG of the window at the end of the first opening\n"
     "      --param I=V          host change after one second of each opening; repeatable\n"
+    "      --frames             watch each opening instead: every picture the window shows, with its\n"
+    "                           time since effEditOpen and kind (black, background, partial, settled);\n"
+    "                           --param values are set before opening\n"
+    "      --frames-dir DIR     with --frames: each picture as a PNG\n"
+    "      --capture-ms MS      with --frames: capture interval (default 50)\n"
 #endif
     "  vst2host analyze FILE.wav\n"
     "  vst2host compare A.wav B.wav [--level-db X] [--tail-seconds Y]\n";
@@ -77,6 +83,42 @@ vst2host::RenderOptions RenderOptionsFrom(const vst2host::CommandLine& args) {
 }
 
 #if defined(VST2HOST_EDITOR)
+void SetParameters(vst2host::HostInstance& host, const std::vector<vst2host::ParamSetting>& changes) {
+    for (const auto& p : changes) {
+        const int index = p.name.empty() ? p.index : vst2host::FindParameter(host, p.name);
+        if (index < 0 || index >= host.Effect()->numParams) throw std::runtime_error("no such parameter");
+        host.Effect()->setParameter(host.Effect(), index, p.value);
+    }
+}
+
+// Each opening from effEditOpen to its settled picture, the window cleared to its own black between.
+int WatchOpenings(vst2host::HostInstance& host, vst2host::EditorWindow& window, int cycles,
+                  const vst2host::WatchTiming& timing, const std::vector<vst2host::ParamSetting>& changes,
+                  const std::string& framesDir) {
+    std::vector<long long> settled;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        SetParameters(host, changes);
+        window.Clear();
+        std::cout << "opening " << cycle + 1 << "\n";
+        const vst2host::Opening opening = vst2host::WatchOpening(window, host, timing);
+        vst2host::PrintOpening(opening, std::cout);
+        if (!opening.opened) return 1;
+        settled.push_back(opening.settledAt.count());
+        for (const auto& f : opening.frames)
+            if (!framesDir.empty())
+                vst2host::WritePng(framesDir + "/opening" + std::to_string(cycle + 1) + "-" +
+                                       std::to_string(f.at.count()) + "ms-" + vst2host::ToString(f.kind) + ".png",
+                                   f.image);
+        host.Dispatch(vst2::effEditClose);
+        window.Run(host, std::chrono::milliseconds(200), timing.idleInterval);
+    }
+    std::sort(settled.begin(), settled.end());
+    std::cout << "settled after (ms, sorted):";
+    for (long long t : settled) std::cout << " " << t;
+    std::cout << "\n";
+    return 0;
+}
+
 int RunEditor(vst2host::HostInstance& host, const vst2host::CommandLine& args) {
     vst2::ERect* rect = nullptr;
     if (host.Dispatch(vst2::effEditGetRect, 0, 0, &rect) == 0 || !rect)
@@ -88,6 +130,13 @@ int RunEditor(vst2host::HostInstance& host, const vst2host::CommandLine& args) {
     const int cycles = std::stoi(args.Get("--cycles", "1"));
     const auto changes = RenderOptionsFrom(args).params;
     vst2host::EditorWindow window(width, height, "vst2host: " + host.Text(vst2::effGetEffectName));
+    if (args.Has("--frames")) {
+        vst2host::WatchTiming timing;
+        timing.duration = seconds;
+        timing.idleInterval = idle;
+        timing.captureInterval = std::chrono::milliseconds(std::stol(args.Get("--capture-ms", "50")));
+        return WatchOpenings(host, window, cycles, timing, changes, args.Get("--frames-dir"));
+    }
     for (int cycle = 0; cycle < cycles; ++cycle) {
         using clock = std::chrono::steady_clock;
         const auto ms = [](clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
@@ -97,11 +146,7 @@ int RunEditor(vst2host::HostInstance& host, const vst2host::CommandLine& args) {
         if (!opened) return 1;
         const auto first = std::min(seconds, std::chrono::milliseconds(1000));
         window.Run(host, first, idle);
-        for (const auto& p : changes) {
-            const int index = p.name.empty() ? p.index : vst2host::FindParameter(host, p.name);
-            if (index < 0 || index >= host.Effect()->numParams) throw std::runtime_error("no such parameter");
-            host.Effect()->setParameter(host.Effect(), index, p.value);
-        }
+        SetParameters(host, changes);
         window.Run(host, seconds - first, idle);
         const std::string shot = args.Get("--screenshot");
         if (cycle == 0 && !shot.empty()) {
@@ -126,7 +171,7 @@ int Run(int argc, char** argv) {
         return 2;
     }
     const std::string command = argv[1];
-    const vst2host::CommandLine args(argc, argv, {"--bank"});
+    const vst2host::CommandLine args(argc, argv, {"--bank", "--frames"});
     if (command == "analyze" && args.positional.size() == 1) {
         vst2host::PrintLevels(vst2host::Measure(vst2host::ReadWav(args.positional[0])), std::cout);
         return 0;

@@ -1,0 +1,97 @@
+#include "EditorBackground.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <gdk/gdkx.h>
+
+namespace webview {
+namespace {
+
+bool ParseColour(const char* text, std::uint32_t& rgb) {
+    if (!text || std::strlen(text) != 6) return false;
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(text, &end, 16);
+    if (*end) return false;
+    rgb = std::uint32_t(v);
+    return true;
+}
+
+bool EndsWith(const char* text, const char* suffix) { return text && g_str_has_suffix(text, suffix); }
+
+// What WebKitGTK reads as the desktop asking for dark pages.
+bool DesktopPrefersDark() {
+    gboolean preferDark = FALSE;
+    gchar* theme = nullptr;
+    g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &preferDark, "gtk-theme-name",
+                 &theme, nullptr);
+    const bool darkTheme = EndsWith(theme, "-dark") || EndsWith(theme, "-Dark") || EndsWith(theme, ":dark");
+    g_free(theme);
+    return preferDark || darkTheme || EndsWith(g_getenv("GTK_THEME"), ":dark");
+}
+
+}  // namespace
+
+bool ParseEditorBackground(const char* light, const char* dark, const char* scheme, EditorBackground& out) {
+    EditorBackground b;
+    if (!ParseColour(light, b.light) || !ParseColour(dark, b.dark) || !scheme) return false;
+    const std::string s = scheme;
+    if (s == "light")
+        b.scheme = EditorBackground::Scheme::Light;
+    else if (s == "dark")
+        b.scheme = EditorBackground::Scheme::Dark;
+    else if (s == "system")
+        b.scheme = EditorBackground::Scheme::System;
+    else
+        return false;
+    out = b;
+    return true;
+}
+
+std::uint32_t ResolveBackground(const EditorBackground& background) {
+    switch (background.scheme) {
+        case EditorBackground::Scheme::Light: return background.light;
+        case EditorBackground::Scheme::Dark: return background.dark;
+        case EditorBackground::Scheme::System: break;
+    }
+    if (!DesktopPrefersDark()) return background.light;
+    // Whichever of GTK's hints said so, the page's media query must say the same.
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+    return background.dark;
+}
+
+Window CoverHostWindow(Display* display, Window parent, int width, int height, std::uint32_t rgb) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, parent, &attributes)) return 0;
+    XColor colour{};
+    colour.red = std::uint16_t((rgb >> 16 & 0xff) * 0x101);
+    colour.green = std::uint16_t((rgb >> 8 & 0xff) * 0x101);
+    colour.blue = std::uint16_t((rgb & 0xff) * 0x101);
+    colour.flags = DoRed | DoGreen | DoBlue;
+    unsigned long pixel = XAllocColor(display, attributes.colormap, &colour) ? colour.pixel : 0;
+    if (attributes.depth == 32) pixel |= 0xff000000ul;  // a host window with alpha: opaque
+    // The X server fills the window with its background the moment it is mapped: no client has to draw.
+    const Window cover =
+        XCreateSimpleWindow(display, parent, 0, 0, unsigned(width), unsigned(height), 0, pixel, pixel);
+    if (!cover) return 0;
+    XMapWindow(display, cover);
+    XSync(display, False);
+    return cover;
+}
+
+void UseBackground(GtkWidget* window, WebKitWebView* view, std::uint32_t rgb) {
+    char css[64];
+    std::snprintf(css, sizeof css, "* { background-color: #%06x; }", unsigned(rgb & 0xffffff));
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css, -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+    const GdkRGBA colour{double(rgb >> 16 & 0xff) / 255.0, double(rgb >> 8 & 0xff) / 255.0,
+                         double(rgb & 0xff) / 255.0, 1.0};
+    webkit_web_view_set_background_color(view, &colour);
+}
+
+}  // namespace webview

@@ -1,0 +1,35 @@
+#pragma once
+// What the editor shows before its page has drawn itself: the page's own background colour, in the
+// colour scheme the page will take, from the moment the editor is in the host's window. A window of
+// ours in that colour covers the host's window before GTK and WebKit have drawn anything; GTK's
+// window and the web view use the same colour for their first pictures.
+#include <cstdint>
+
+#include <X11/Xlib.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+namespace webview {
+
+struct EditorBackground {
+    enum class Scheme { Light, Dark, System };
+    std::uint32_t light = 0xffffff;  // 0xRRGGBB
+    std::uint32_t dark = 0xffffff;
+    Scheme scheme = Scheme::Light;
+};
+
+// From the command line: two colours as six hex digits each, and "light", "dark" or "system".
+bool ParseEditorBackground(const char* light, const char* dark, const char* scheme, EditorBackground& out);
+
+// The colour to show (GTK must be initialised). The system scheme is decided as WebKitGTK decides
+// the page's prefers-color-scheme, from GTK's settings, and WebKit is told the same answer.
+std::uint32_t ResolveBackground(const EditorBackground& background);
+
+// An X window of that colour filling the host's window, mapped and on screen when this returns;
+// 0 when it can't be made.
+Window CoverHostWindow(Display* display, Window parent, int width, int height, std::uint32_t rgb);
+
+// GTK's window and the web view draw that colour until the page has drawn.
+void UseBackground(GtkWidget* window, WebKitWebView* view, std::uint32_t rgb);
+
+}  // namespace webview
