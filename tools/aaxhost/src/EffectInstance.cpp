@@ -1,6 +1,7 @@
 #include "aaxhost/EffectInstance.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace aaxhost {
 
@@ -36,7 +37,10 @@ EffectInstance::EffectInstance(const RecordingEffect& effect, const RecordingCom
             mContext[size_t(f.index)] = &mFrames;
         }
     }
-    if (initialize && Initialize() != AAX_SUCCESS) throw std::runtime_error("initialisation failed");
+    if (!initialize) return;
+    const AAX_Result result = Initialize();
+    if (result != AAX_SUCCESS)
+        throw std::runtime_error("initialisation failed (AAX result " + std::to_string(result) + ")");
 }
 
 EffectInstance::~EffectInstance() {
