@@ -14,6 +14,12 @@ AAX_Result CopyText(const char* text, char* dst, int32_t size) {
     return AAX_SUCCESS;
 }
 
+void Silence(const AAX_SIPlugRenderInfo& info, int outputs, int nFrames) {
+    for (int c = 0; c < outputs; ++c)
+        if (info.mAudioOutputs && info.mAudioOutputs[c])
+            std::fill(info.mAudioOutputs[c], info.mAudioOutputs[c] + nFrames, 0.f);
+}
+
 }  // namespace
 
 IPlugAAX::IPlugAAX(const InstanceInfo&, const Config& config)
@@ -154,16 +160,6 @@ void IPlugAAX::SendParamsToHost() {
 }
 
 // Audio.
-
-namespace {
-
-void Silence(const AAX_SIPlugRenderInfo& info, int outputs, int nFrames) {
-    for (int c = 0; c < outputs; ++c)
-        if (info.mAudioOutputs && info.mAudioOutputs[c])
-            std::fill(info.mAudioOutputs[c], info.mAudioOutputs[c] + nFrames, 0.f);
-}
-
-}  // namespace
 
 void IPlugAAX::RenderAudio(const AAX_SIPlugRenderInfo& info, int outputs) {
     const int nFrames = info.mNumSamples ? *info.mNumSamples : 0;

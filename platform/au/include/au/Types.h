@@ -197,7 +197,7 @@ class Dictionary;
 
 struct ParameterInfo {
     char name[52];
-    String* unitName;  // the custom unit's name; the unit keeps it while it lives, the caller does not release it
+    String* unitName;      // a custom unit's name, held by the unit: the caller does not release it
     uint32_t clumpID;
     String* cfNameString;  // released by the caller when kParamFlagCFNameRelease is set
     uint32_t unit;
