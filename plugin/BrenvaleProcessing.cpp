@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <new>
 
@@ -23,6 +22,14 @@ int OverSamplingFactor(double choice, double hostRate) {
         if (k >= 2) return OverSampler::k2x;
     }
     return OverSampler::kNone;
+}
+
+// The host rate the chain is set up for. The format wrappers take only rates inside the range the
+// chain is built for; one that reaches the chain from elsewhere is held to that range, so that no
+// conversion to a whole rate overflows.
+double ChainRate(double hostRate) {
+    if (!(hostRate >= IPlugProcessor::kMinSampleRate)) return IPlugProcessor::kMinSampleRate;  // NaN too
+    return std::min(hostRate, IPlugProcessor::kMaxSampleRate);
 }
 
 }  // namespace
@@ -89,9 +96,8 @@ void Brenvale::OnReset() {
 
 void Brenvale::PrepareStorage() {
     try {
-        const double hostRate = GetSampleRate();
         // The largest engine rate this host rate can lead to is "4X".
-        if (hostRate >= 1.0 && hostRate * 4.0 <= double(INT_MAX)) reverb.Reserve(static_cast<int>(hostRate) * 4);
+        reverb.Reserve(static_cast<int>(ChainRate(GetSampleRate())) * 4);
         const int blockSize = GetBlockSize();
         if (blockSize <= preparedBlockSize) return;
         const size_t frames = size_t(blockSize) * 4;
@@ -106,7 +112,7 @@ void Brenvale::PrepareStorage() {
 // Runs on the audio thread when a block finds a reset pending: it allocates nothing, the storage
 // being prepared for the host's rate and block size.
 void Brenvale::ResetChain(bool pending) {
-    const double hostRate = GetSampleRate();
+    const double hostRate = ChainRate(GetSampleRate());
     if (hostRate == double(cachedSampleRate) && GetBlockSize() == requestedBlockSize && !pending) return;
     cachedSampleRate = static_cast<int>(hostRate);
     requestedBlockSize = GetBlockSize();

@@ -51,10 +51,11 @@ bool Brenvale::SerializeState(IByteChunk& chunk) const {
 int Brenvale::ReadState(const IByteChunk& chunk, int startPos, std::vector<double>& values) const {
     // The raw form starts with Bypass, 0.0 or 1.0, whose low four bytes are zero: a length field
     // of one or more announces a text, and a text that fails in any way is a corrupt state, never
-    // doubles.
+    // doubles. Below zero it announces nothing this plug-in writes.
     int32_t n = 0;
     const int pos = chunk.Get(&n, startPos);
-    if (pos < 0 || n < 1) return ReadParams(chunk, startPos, values);
+    if (pos < 0 || n < 0) return -1;
+    if (n == 0) return ReadParams(chunk, startPos, values);
     if (int64_t(pos) + n > int64_t(chunk.Size())) return -1;
     const char* bytes = reinterpret_cast<const char*>(chunk.GetData()) + pos;
     const std::string text(bytes, strnlen(bytes, size_t(n)));

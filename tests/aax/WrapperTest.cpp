@@ -111,14 +111,12 @@ TEST_F(AAXWrapper, ChunkMovesTheValuesBetweenInstancesAndTellsTheHostEveryValue)
     }
 }
 
-TEST_F(AAXWrapper, UnreadableChunkIsAcceptedAndEveryValueStillReachesTheHost) {
+TEST_F(AAXWrapper, UnreadableChunkIsRefusedAndTellsTheHostNothing) {
     auto instance = Make();
     instance->SetParam(kDryWet, 0.8);
-    EXPECT_EQ(instance->SetChunk({1, 2, 3}), AAX_SUCCESS);  // the reader's -1 is not the host's business
+    EXPECT_EQ(instance->SetChunk({1, 2, 3}), AAX_ERROR_INVALID_ARGUMENT);
     EXPECT_DOUBLE_EQ(instance->GetParam(kDryWet), 0.8);
-    const auto changes = instance->ParameterChanges();
-    ASSERT_EQ(changes.size(), 13u);
-    EXPECT_EQ(changes[kDryWet].second, instance->GetParam(kDryWet));
+    EXPECT_TRUE(instance->ParameterChanges().empty());
 }
 
 TEST_F(AAXWrapper, ChunkLongerThanTheHostsBufferIsRefusedNotCut) {
@@ -129,7 +127,7 @@ TEST_F(AAXWrapper, ChunkLongerThanTheHostsBufferIsRefusedNotCut) {
     EXPECT_EQ(small, std::vector<uint8_t>(498, 0xAA));
 }
 
-TEST_F(AAXWrapper, CompareTakesOurChunkAsRawValues) {
+TEST_F(AAXWrapper, CompareReadsOurChunkAsARestoreWould) {
     auto instance = Make();
     Brenvale& plug = Plug(*instance);
     std::vector<uint8_t> raw(13 * sizeof(double));
@@ -152,7 +150,7 @@ TEST_F(AAXWrapper, CompareTakesOurChunkAsRawValues) {
         {"raw current values", &raw, kChunkID, true},
         {"one value off", &off, kChunkID, false},
         {"short raw chunk", &shortRaw, kChunkID, false},
-        {"the JSON state", &state, kChunkID, false},
+        {"the JSON state", &state, kChunkID, true},
         {"another identifier", &off, FourCharCode("Othr"), true},
     };
     for (const Case& c : cases) {

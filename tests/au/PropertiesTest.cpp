@@ -219,7 +219,8 @@ TEST_F(AUProperties, ScheduledEventsAndParameterInfoUseRealUnits) {
     EXPECT_EQ(v[8], 12.f);
     const auto info = unit->Get<au::ParameterInfo>(au::kPropParameterInfo, au::kScopeGlobal, 6);
     EXPECT_STREQ(info.name, "Fbk. Low Pass");
-    EXPECT_EQ(info.unit, au::kParamUnitHertz);
+    EXPECT_EQ(info.unit, au::kParamUnitCustomUnit);
+    EXPECT_EQ(info.unitName->Text(), "Hz");
     EXPECT_EQ(info.defaultValue, 5000.f);
     au::Release(info.cfNameString);
 }

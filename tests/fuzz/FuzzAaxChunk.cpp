@@ -1,7 +1,8 @@
 // The AAX state chunk through the effect's CompareActiveChunk (which must answer and change
-// nothing) and SetChunk, as a host compares and restores a session. An accepted chunk is read back
-// and restored into a second instance, which must answer the same chunk, and both render a block;
-// a refused one must leave the instance exactly as it was.
+// nothing) and SetChunk, as a host compares and restores a session. A chunk compares equal exactly
+// when restoring it would change nothing. An accepted chunk then compares equal, is read back and
+// restored into a second instance, which must answer the same chunk, and both render a block; a
+// refused one must leave the instance exactly as it was.
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -33,28 +34,39 @@ void Render(aaxhost::EffectInstance& instance) {
     for (float v : outR) fuzz::Check(std::isfinite(v), "non-finite output");
 }
 
+// Every parameter's normalized value, as the host reads them.
+std::vector<double> Values(aaxhost::EffectInstance& instance) {
+    int32_t count = 0;
+    instance.Effect().GetNumberOfParameters(&count);
+    std::vector<double> values;
+    for (int i = 0; i < count; ++i) values.push_back(instance.GetParam(i));
+    return values;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::unique_ptr<aaxhost::EffectInstance> instance = Prepared();
     const Bytes input(data, data + size);
     const Bytes before = instance->GetChunk();
-    Bytes compared = input;
-    AAX_SPlugInChunk chunk{AAX_CTypeID(0), 0, uint32_t(compared.size()), compared.data()};
-    instance->Effect().GetChunkIDFromIndex(0, &chunk.fChunkID);
+    const std::vector<double> valuesBefore = Values(*instance);
     bool equal = false;
-    fuzz::Check(instance->Effect().CompareActiveChunk(&chunk, &equal) == AAX_SUCCESS, "a chunk could not be compared");
+    fuzz::Check(instance->CompareChunk(input, &equal) == AAX_SUCCESS, "a chunk could not be compared");
     fuzz::Check(instance->GetChunk() == before, "comparing a chunk changed the state");
     if (instance->SetChunk(input) != AAX_SUCCESS) {
         fuzz::Check(instance->GetChunk() == before, "a refused chunk changed the state");
+        fuzz::Check(!equal, "a chunk that does not restore compared equal");
         return 0;
     }
+    fuzz::Check(!equal || Values(*instance) == valuesBefore, "a chunk that compared equal changed a value");
+    fuzz::Check(instance->CompareChunk(input, &equal) == AAX_SUCCESS && equal, "a restored chunk compares unequal");
     Render(*instance);
     const Bytes written = instance->GetChunk();
     fuzz::Check(!written.empty(), "no chunk after a restore");
     static const std::unique_ptr<aaxhost::EffectInstance> other = Prepared();
     fuzz::Check(other->SetChunk(written) == AAX_SUCCESS, "a chunk the plug-in wrote is refused");
     fuzz::Check(other->GetChunk() == written, "a chunk does not survive a round trip");
+    fuzz::Check(other->CompareChunk(written, &equal) == AAX_SUCCESS && equal, "a chunk the plug-in wrote compares unequal");
     Render(*other);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BrenvaleBinary.h"
+#include "NegativeLengthStates.h"
 
 namespace {
 
@@ -176,6 +177,34 @@ TEST(BrenvaleState, DamagedProgramChunksChangeNothing) {
         EXPECT_EQ(SetChunk(*host, bytes, false), 0);
         EXPECT_TRUE(Take(*host) == before);
     }
+}
+
+// A length field below zero announces nothing the plug-in writes: refused whole, behind the header
+// or bare, alone or as a bank's entry; four zero bytes still begin the raw form.
+TEST(BrenvaleState, NegativeLengthFieldIsRefusedWhole) {
+    auto host = EditedInstance();
+    const Snapshot before = Take(*host);
+    for (const auto& [what, bare] : statetest::NegativeLengthStates()) {
+        std::vector<uint8_t> headed = Header();
+        headed.insert(headed.end(), bare.begin(), bare.end());
+        EXPECT_EQ(SetChunk(*host, bare, false), 0) << what;
+        EXPECT_EQ(SetChunk(*host, headed, false), 0) << what << ", behind the header";
+        EXPECT_TRUE(Take(*host) == before) << what;
+    }
+
+    // A fresh bank ends with a factory slot in the raw form: the same bytes behind a length of -1.
+    auto source = Open();
+    std::vector<uint8_t> bank = GetChunk(*source, true);
+    const auto raw = bank.end() - 104;
+    ASSERT_EQ(std::vector<uint8_t>(raw, raw + 4), std::vector<uint8_t>(4, 0));
+    bank.insert(raw, 4, 0xff);
+    EXPECT_EQ(SetChunk(*host, bank, true), 0);
+    EXPECT_TRUE(Take(*host) == before);
+
+    EXPECT_EQ(SetChunk(*host, statetest::RawState(), false), 1);
+    EXPECT_EQ(host->Text(vst2::effGetParamDisplay, 0), "on");
+    EXPECT_EQ(host->Text(vst2::effGetParamDisplay, 1), "2X");
+    EXPECT_EQ(host->Text(vst2::effGetParamDisplay, 3), "7000");
 }
 
 TEST(BrenvaleState, DamagedBanksChangeNothing) {

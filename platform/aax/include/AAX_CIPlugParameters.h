@@ -60,15 +60,24 @@ struct AAX_SIPlugRenderInfo {
 
 class AAX_CIPlugParameters : public AAX_IEffectParameters {
 public:
+    // The most output channels a variant may have.
+    static constexpr int kMaxOutputs = 8;
+
     // Describes one variant: its processing component, context fields, transport node and
-    // properties, added to the effect. Raises AAX_ResultException when a host call fails.
+    // properties, added to the effect. Raises AAX_ResultException when a host call fails or the
+    // output stem has more than kMaxOutputs channels.
     static AAX_Result StaticDescribe(AAX_IEffectDescriptor* effect, const AAX_SIPlugSetupInfo& setup);
-    // The render procedure every variant registers.
-    static void StaticRenderAudio(void* const instancesBegin[], const void* instancesEnd);
+    // The render procedure of a variant with this many output channels; nullptr beyond kMaxOutputs.
+    static AAX_CProcessProc RenderProcedure(int outputs);
 
     AAX_Result ResetFieldData(AAX_CFieldIndex field, void* data, uint32_t size) const override;
 
 protected:
-    // One instance's render call, on the audio thread; must not throw.
-    virtual void RenderAudio(const AAX_SIPlugRenderInfo& info) = 0;
+    // One instance's render call, on the audio thread; must not throw. outputs: the channels of the
+    // variant's output stem, the buffers the host hands over whatever state the instance is in.
+    virtual void RenderAudio(const AAX_SIPlugRenderInfo& info, int outputs) = 0;
+
+private:
+    template <int kOutputs>
+    static void StaticRenderAudio(void* const instancesBegin[], const void* instancesEnd);
 };

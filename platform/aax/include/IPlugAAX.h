@@ -46,12 +46,14 @@ public:
     int ParamIndex(AAX_CParamID id) const;
 
 protected:
-    void RenderAudio(const AAX_SIPlugRenderInfo& info) override;
+    void RenderAudio(const AAX_SIPlugRenderInfo& info, int outputs) override;
 
 private:
     void SendParamsToHost();
 
     std::atomic<AAX_IController*> mController{nullptr};
+    // From a successful Initialize to the next Initialize or Uninitialize; read by the render call.
+    std::atomic<bool> mInitialized{false};
     // The plug-in's working buffers: always two channels, sized once at construction.
     std::vector<double> mInputs[2], mOutputs[2];
 };

@@ -46,17 +46,28 @@ AAX_Result AAX_CIPlugParameters::StaticDescribe(AAX_IEffectDescriptor* effect,
                                   static_cast<AAX_CPropertyValue>(setup.mPluginID));
     err = properties->AddProperty(AAX_eProperty_PlugInID_AudioSuite,
                                   static_cast<AAX_CPropertyValue>(setup.mAudioSuiteID));
-    err = component->AddProcessProc_Native(StaticRenderAudio, properties);
+    const AAX_CProcessProc render = RenderProcedure(AAX_StemChannelCount(setup.mOutputStemFormat));
+    if (!render) throw AAX_ResultException(AAX_ERROR_INVALID_ARGUMENT);
+    err = component->AddProcessProc_Native(render, properties);
     err = effect->AddComponent(component);
     return AAX_SUCCESS;
 }
 
+// The context does not say how many output buffers it holds: each variant's procedure knows.
+template <int kOutputs>
 void AAX_CIPlugParameters::StaticRenderAudio(void* const instancesBegin[], const void* instancesEnd) {
     for (void* const* it = instancesBegin; it != instancesEnd; ++it) {
         const auto* info = static_cast<const AAX_SIPlugRenderInfo*>(*it);
         if (!info || !info->mPrivateData || !*info->mPrivateData) continue;
-        (*info->mPrivateData)->RenderAudio(*info);
+        (*info->mPrivateData)->RenderAudio(*info, kOutputs);
     }
+}
+
+AAX_CProcessProc AAX_CIPlugParameters::RenderProcedure(int outputs) {
+    static constexpr AAX_CProcessProc kProcedures[kMaxOutputs + 1] = {
+        StaticRenderAudio<0>, StaticRenderAudio<1>, StaticRenderAudio<2>, StaticRenderAudio<3>, StaticRenderAudio<4>,
+        StaticRenderAudio<5>, StaticRenderAudio<6>, StaticRenderAudio<7>, StaticRenderAudio<8>};
+    return outputs >= 0 && outputs <= kMaxOutputs ? kProcedures[outputs] : nullptr;
 }
 
 AAX_Result AAX_CIPlugParameters::ResetFieldData(AAX_CFieldIndex field, void* data, uint32_t size) const {

@@ -14,6 +14,12 @@ AAX_Result CopyText(const char* text, char* dst, int32_t size) {
     return AAX_SUCCESS;
 }
 
+void Silence(const AAX_SIPlugRenderInfo& info, int outputs, int nFrames) {
+    for (int c = 0; c < outputs; ++c)
+        if (info.mAudioOutputs && info.mAudioOutputs[c])
+            std::fill(info.mAudioOutputs[c], info.mAudioOutputs[c] + nFrames, 0.f);
+}
+
 }  // namespace
 
 IPlugAAX::IPlugAAX(const InstanceInfo&, const Config& config)
@@ -25,6 +31,7 @@ IPlugAAX::IPlugAAX(const InstanceInfo&, const Config& config)
 IPlugAAX::~IPlugAAX() = default;
 
 AAX_Result IPlugAAX::Initialize(AAX_IController* controller) {
+    mInitialized.store(false);
     if (!controller) return AAX_ERROR_NULL_OBJECT;
     double rate = 0.0;
     uint32_t inStem = 0, outStem = 0;
@@ -49,6 +56,7 @@ AAX_Result IPlugAAX::Initialize(AAX_IController* controller) {
         OnReset();
         SetBlockSize(blockSize);
         OnReset();
+        mInitialized.store(true);
         return AAX_SUCCESS;
     } catch (...) {
         return AAX_ERROR_UNKNOWN_EXCEPTION;
@@ -56,6 +64,7 @@ AAX_Result IPlugAAX::Initialize(AAX_IController* controller) {
 }
 
 AAX_Result IPlugAAX::Uninitialize() {
+    mInitialized.store(false);
     mController.store(nullptr);
     try {
         CloseWindow();
@@ -152,10 +161,16 @@ void IPlugAAX::SendParamsToHost() {
 
 // Audio.
 
-void IPlugAAX::RenderAudio(const AAX_SIPlugRenderInfo& info) {
+void IPlugAAX::RenderAudio(const AAX_SIPlugRenderInfo& info, int outputs) {
     const int nFrames = info.mNumSamples ? *info.mNumSamples : 0;
     if (nFrames <= 0) return;
-    const int connectedIn = NChannelsConnected(kInput), connectedOut = NChannelsConnected(kOutput);
+    // Not set up for the host's rate and channels: nothing to process with.
+    if (!mInitialized.load()) {
+        Silence(info, outputs, nFrames);
+        return;
+    }
+    const int connectedIn = NChannelsConnected(kInput);
+    const int connectedOut = std::min(NChannelsConnected(kOutput), outputs);
     try {
         // A longer block than any before: the block size follows it and the plug-in resets.
         const int longest = std::min(nFrames, kMaxRenderFrames);  // the pieces handed on
@@ -184,8 +199,6 @@ void IPlugAAX::RenderAudio(const AAX_SIPlugRenderInfo& info) {
         }
     } catch (...) {
         // Nothing may unwind into the host's render thread: the block goes out silent.
-        for (int c = 0; c < connectedOut; ++c)
-            if (info.mAudioOutputs && info.mAudioOutputs[c])
-                std::fill(info.mAudioOutputs[c], info.mAudioOutputs[c] + nFrames, 0.f);
+        Silence(info, outputs, nFrames);
     }
 }

@@ -57,7 +57,8 @@ AAX_Result IPlugAAX::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk
     try {
         IByteChunk state;
         if (chunk->fSize > 0) state.PutBytes(chunk->fData, int(chunk->fSize));
-        UnserializeState(state, 0);  // what it could not read stays as the reader left it
+        // A chunk that does not read whole has changed nothing: there is nothing to tell the host.
+        if (UnserializeState(state, 0) < 0) return AAX_ERROR_INVALID_ARGUMENT;
         SendParamsToHost();
         OnRestoreState();
         return AAX_SUCCESS;

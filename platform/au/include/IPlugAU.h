@@ -5,6 +5,8 @@
 // Manager entry (IPlugAUEntry).
 #include <array>
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -111,7 +113,8 @@ private:
     au::OSStatus RenderAudio(au::RenderActionFlags* ioActionFlags, const au::TimeStamp* timeStamp,
                              uint32_t nFrames, au::AudioBufferList* ioData);
     void SetParameterFromHost(int index, double value);
-    au::ParameterInfo MakeParameterInfo(int index) const;
+    au::ParameterInfo MakeParameterInfo(int index);
+    au::String* UnitName(int index);  // the parameter's label, held for hosts while the unit lives
 
     au::ComponentInstance mCI = nullptr;
     void* mEditorView = nullptr;  // the container view (NSView), while the editor is open
@@ -126,6 +129,12 @@ private:
     std::atomic<void*> mInputRefCon{nullptr};
     au::CallbackList<au::PropertyListenerProc> mPropertyListeners;
     au::CallbackList<au::RenderCallback> mRenderNotify;
+
+    struct ReleaseString {
+        void operator()(au::String* s) const { au::Release(s); }
+    };
+    std::once_flag mUnitNamesMade;
+    std::vector<std::unique_ptr<au::String, ReleaseString>> mUnitNames;  // one per parameter
 
     // Render storage, sized for the maximum frames per slice.
     int mBufferFrames = 0;

@@ -1,7 +1,6 @@
 // The unit's properties: what each one holds, in which scope, and who may write it.
 #include <dlfcn.h>
 
-#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -76,33 +75,48 @@ std::string BundleLocation() {
     return path;
 }
 
+// The unit a host shows a parameter's values in; a custom unit is named by the parameter's label.
 uint32_t UnitOf(const IParam& p) {
     switch (p.Type()) {
         case IParam::kTypeBool: return au::kParamUnitBoolean;
+        case IParam::kTypeInt:
         case IParam::kTypeEnum: return au::kParamUnitIndexed;
         default: break;
     }
-    const std::string label = p.GetLabel();
-    if (label == "%") return au::kParamUnitPercent;
-    if (label == "Hz") return au::kParamUnitHertz;
-    if (label == "ms") return au::kParamUnitMilliseconds;
-    return au::kParamUnitGeneric;
+    switch (p.Unit()) {
+        case IParam::kUnitPercentage: return au::kParamUnitPercent;
+        case IParam::kUnitMilliseconds: return au::kParamUnitMilliseconds;
+        default: return *p.GetLabel() ? au::kParamUnitCustomUnit : au::kParamUnitGeneric;
+    }
 }
 
 }  // namespace
 
-au::ParameterInfo IPlugAU::MakeParameterInfo(int index) const {
+au::String* IPlugAU::UnitName(int index) {
+    // Made when a host first asks: the plug-in defines its parameters after this base is built.
+    std::call_once(mUnitNamesMade, [this] {
+        std::vector<std::unique_ptr<au::String, ReleaseString>> names;
+        names.reserve(size_t(NParams()));
+        for (int i = 0; i < NParams(); ++i) names.emplace_back(new au::String(GetParam(i)->GetLabel()));
+        mUnitNames = std::move(names);
+    });
+    return mUnitNames[size_t(index)].get();
+}
+
+au::ParameterInfo IPlugAU::MakeParameterInfo(int index) {
     const IParam& p = *GetParam(index);
     au::ParameterInfo info{};
     std::strncpy(info.name, p.GetName(), sizeof info.name - 1);
-    info.cfNameString = new au::String(p.GetName());
     info.unit = UnitOf(p);
+    if (info.unit == au::kParamUnitCustomUnit) info.unitName = UnitName(index);
     info.minValue = float(p.GetMin());
     info.maxValue = float(p.GetMax());
     info.defaultValue = float(p.GetDefault());
-    info.flags = au::kParamFlagIsReadable | au::kParamFlagIsWritable | au::kParamFlagHasCFNameString |
-                 au::kParamFlagCFNameRelease;
+    info.flags = au::kParamFlagIsReadable | au::kParamFlagIsWritable | au::kParamFlagIsHighResolution |
+                 au::kParamFlagHasCFNameString | au::kParamFlagCFNameRelease;
     if (p.NDisplayTexts() > 0) info.flags |= au::kParamFlagValuesHaveStrings;
+    if (p.GetDisplayType() == IParam::kDisplayExp) info.flags |= au::kParamFlagDisplayLogarithmic;
+    info.cfNameString = new au::String(p.GetName());  // last: nothing after it may throw
     return info;
 }
 
@@ -131,9 +145,9 @@ au::StreamBasicDescription IPlugAU::StreamFormat(au::Scope scope) const {
 
 au::OSStatus IPlugAU::SetStreamFormat(au::Scope scope, const au::StreamBasicDescription& f) {
     const uint32_t flags = au::kFormatFlagIsFloat | au::kFormatFlagIsNonInterleaved;
-    if (f.formatID != au::kFormatLinearPCM || (f.formatFlags & flags) != flags || f.bitsPerChannel != 32 ||
-        !(f.sampleRate > 0.0) || !std::isfinite(f.sampleRate))
+    if (f.formatID != au::kFormatLinearPCM || (f.formatFlags & flags) != flags || f.bitsPerChannel != 32)
         return au::kErrFormatNotSupported;
+    if (!IsSupportedSampleRate(f.sampleRate)) return au::kErrInvalidPropertyValue;
     const int route = scope == au::kScopeInput ? 0 : 1;
     if (f.channelsPerFrame < 1 || int(f.channelsPerFrame) > MaxNChannels(route == 0 ? kInput : kOutput))
         return au::kErrFormatNotSupported;
@@ -236,9 +250,10 @@ au::OSStatus IPlugAU::DoSetProperty(au::PropertyID id, au::Scope scope, au::Elem
             return SetState(*dict);
         }
         case au::kPropSampleRate: {
+            // Only rates the chain is built for: a huge one would size the engine's lines for it
+            // here and overflow its whole rate.
             double rate = 0;
-            if (!Take(inData, inDataSize, rate) || !(rate > 0.0) || !std::isfinite(rate))
-                return au::kErrInvalidPropertyValue;
+            if (!Take(inData, inDataSize, rate) || !IsSupportedSampleRate(rate)) return au::kErrInvalidPropertyValue;
             SetSampleRate(rate);
             OnReset();
             return au::kNoErr;

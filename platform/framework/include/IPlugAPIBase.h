@@ -19,8 +19,9 @@ public:
     virtual void InformHostOfPresetChange() {}
     // The host's name for the track holding the plug-in; empty unless the format knows it.
     virtual const char* GetTrackName() const { return ""; }
-    // Whether a stored chunk holds the current values: read as one raw double per parameter from
-    // startPos, each equal in single precision to within 0.00001. A short chunk is not equal.
+    // Whether a stored chunk holds the current values: read from startPos as a restore reads it
+    // (ReadState), every parameter's value equal to its current one. A chunk that does not read
+    // is not equal.
     virtual bool CompareState(const uint8_t* data, int size, int startPos) const;
 
 private:

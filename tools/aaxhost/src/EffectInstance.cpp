@@ -1,11 +1,12 @@
 #include "aaxhost/EffectInstance.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace aaxhost {
 
 EffectInstance::EffectInstance(const RecordingEffect& effect, const RecordingComponent& variant,
-                               double sampleRate)
+                               double sampleRate, bool initialize)
     : mVariant(variant), mSampleRate(sampleRate) {
     AAX_CPropertyValue in = 0, out = 0;
     if (!variant.Property(AAX_eProperty_InputStemFormat, &in) ||
@@ -36,7 +37,10 @@ EffectInstance::EffectInstance(const RecordingEffect& effect, const RecordingCom
             mContext[size_t(f.index)] = &mFrames;
         }
     }
-    if (mEffect->Initialize(this) != AAX_SUCCESS) throw std::runtime_error("initialisation failed");
+    if (!initialize) return;
+    const AAX_Result result = Initialize();
+    if (result != AAX_SUCCESS)
+        throw std::runtime_error("initialisation failed (AAX result " + std::to_string(result) + ")");
 }
 
 EffectInstance::~EffectInstance() {
@@ -96,15 +100,32 @@ std::vector<uint8_t> EffectInstance::GetChunk() const {
     return bytes;
 }
 
-AAX_Result EffectInstance::SetChunk(const std::vector<uint8_t>& bytes, AAX_CTypeID chunkID) {
-    if (chunkID == 0 && mEffect->GetChunkIDFromIndex(0, &chunkID) != AAX_SUCCESS)
-        throw std::runtime_error("the instance has no chunk at index 0");
-    std::vector<uint8_t> copy(bytes);
+namespace {
+
+// The host's own copy of the bytes, in the record the instance is handed.
+struct HostChunk {
+    HostChunk(const AAX_IEffectParameters& effect, const std::vector<uint8_t>& bytes, AAX_CTypeID chunkID)
+        : copy(bytes) {
+        if (chunkID == 0 && effect.GetChunkIDFromIndex(0, &chunkID) != AAX_SUCCESS)
+            throw std::runtime_error("the instance has no chunk at index 0");
+        chunk.fChunkID = chunkID;
+        chunk.fSize = uint32_t(copy.size());
+        chunk.fData = copy.data();
+    }
+    std::vector<uint8_t> copy;
     AAX_SPlugInChunk chunk;
-    chunk.fChunkID = chunkID;
-    chunk.fSize = uint32_t(copy.size());
-    chunk.fData = copy.data();
-    return mEffect->SetChunk(chunkID, &chunk);
+};
+
+}  // namespace
+
+AAX_Result EffectInstance::SetChunk(const std::vector<uint8_t>& bytes, AAX_CTypeID chunkID) {
+    HostChunk host(*mEffect, bytes, chunkID);
+    return mEffect->SetChunk(host.chunk.fChunkID, &host.chunk);
+}
+
+AAX_Result EffectInstance::CompareChunk(const std::vector<uint8_t>& bytes, bool* equal, AAX_CTypeID chunkID) const {
+    HostChunk host(*mEffect, bytes, chunkID);
+    return mEffect->CompareActiveChunk(&host.chunk, equal);
 }
 
 AAX_Result EffectInstance::GetSampleRate(double* rate) const {

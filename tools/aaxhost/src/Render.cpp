@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "aaxhost/EffectInstance.h"
 
@@ -17,8 +18,12 @@ RenderResult Render(const RecordingEffect& effect, const vst2host::AudioData& in
     const int block = std::max(1, options.blockSize);
 
     EffectInstance instance(effect, *variant, rate);
-    if (!options.state.empty() && instance.SetChunk(options.state) != AAX_SUCCESS)
-        throw std::runtime_error("the instance refused the state");
+    if (!options.state.empty()) {
+        const AAX_Result result = instance.SetChunk(options.state);
+        if (result != AAX_SUCCESS)
+            throw std::runtime_error("the instance refused the state chunk (AAX result " + std::to_string(result) +
+                                     "): it holds no state the plug-in can read; nothing was rendered");
+    }
     for (const vst2host::ParamSetting& p : options.params) {
         const int index = p.name.empty() ? p.index : instance.FindParameter(p.name);
         if (instance.SetParam(index, p.value) != AAX_SUCCESS)

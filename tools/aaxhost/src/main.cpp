@@ -100,7 +100,10 @@ aaxhost::RenderOptions RenderOptionsFrom(const vst2host::CommandLine& args) {
     o.blockSize = std::stoi(args.Get("--block", "512"));
     o.tailSeconds = std::stod(args.Get("--tail", "0"));
     const std::string state = args.Get("--state");
-    if (!state.empty()) o.state = ReadFile(state);
+    if (!state.empty()) {
+        o.state = ReadFile(state);
+        if (o.state.empty()) throw std::runtime_error(state + " is empty: it holds no state to restore");
+    }
     o.params = args.Params();
     return o;
 }

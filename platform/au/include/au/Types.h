@@ -177,12 +177,14 @@ enum : uint32_t {
     kParamUnitIndexed = 1,
     kParamUnitBoolean = 2,
     kParamUnitPercent = 3,
-    kParamUnitHertz = 8,
     kParamUnitMilliseconds = 24,
+    kParamUnitCustomUnit = 26,  // named by ParameterInfo::unitName
 };
 enum : uint32_t {
     kParamFlagCFNameRelease = 1u << 4,
     kParamFlagValuesHaveStrings = 1u << 21,
+    kParamFlagDisplayLogarithmic = 1u << 22,
+    kParamFlagIsHighResolution = 1u << 23,
     kParamFlagHasCFNameString = 1u << 27,
     kParamFlagIsReadable = 1u << 30,
     kParamFlagIsWritable = 1u << 31,
@@ -195,7 +197,7 @@ class Dictionary;
 
 struct ParameterInfo {
     char name[52];
-    String* unitName;
+    String* unitName;      // a custom unit's name, held by the unit: the caller does not release it
     uint32_t clumpID;
     String* cfNameString;  // released by the caller when kParamFlagCFNameRelease is set
     uint32_t unit;

@@ -19,13 +19,16 @@ namespace aaxhost {
 
 class EffectInstance : public AAX_IController {
 public:
-    // Throws std::runtime_error when the procedure gives nothing or initialisation fails.
-    EffectInstance(const RecordingEffect& effect, const RecordingComponent& variant, double sampleRate);
+    // Throws std::runtime_error when the procedure gives nothing or, when asked to initialise the
+    // instance, initialisation fails.
+    EffectInstance(const RecordingEffect& effect, const RecordingComponent& variant, double sampleRate,
+                   bool initialize = true);
     ~EffectInstance() override;  // uninitialises and destroys the instance
     EffectInstance(const EffectInstance&) = delete;
     EffectInstance& operator=(const EffectInstance&) = delete;
 
     AAX_IEffectParameters& Effect() { return *mEffect; }
+    AAX_Result Initialize() { return mEffect->Initialize(this); }
     int Inputs() const { return mInputs; }
     int Outputs() const { return mOutputs; }
 
@@ -41,6 +44,8 @@ public:
     // The state chunk at index 0; throws when the instance gives none.
     std::vector<uint8_t> GetChunk() const;
     AAX_Result SetChunk(const std::vector<uint8_t>& bytes, AAX_CTypeID chunkID = 0);  // 0: index 0's id
+    // The host's question whether a stored chunk holds the current settings.
+    AAX_Result CompareChunk(const std::vector<uint8_t>& bytes, bool* equal, AAX_CTypeID chunkID = 0) const;
 
     // AAX_IController.
     AAX_Result GetSampleRate(double* rate) const override;
