@@ -3,6 +3,7 @@
 // events (load, script calls) are carried out in the page; the page's messages (IPlugSendMsg) go
 // back to the bridge, in the order posted.
 import { spawn } from "node:child_process";
+import { rmSync } from "node:fs";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -43,8 +44,16 @@ export async function launchBrowser() {
   };
 }
 
+// Every settings folder a test file made goes when its process ends, whatever the outcome.
+const settingsDirs = [];
+process.on("exit", () => {
+  for (const dir of settingsDirs) rmSync(dir, { recursive: true, force: true });
+});
+
 export async function makeSettingsDir() {
-  return mkdtemp(join(tmpdir(), "brenvale-settings-"));
+  const dir = await mkdtemp(join(tmpdir(), "brenvale-settings-"));
+  settingsDirs.push(dir);
+  return dir;
 }
 
 export async function waitFor(condition, what, timeoutMs = 5000) {
