@@ -81,13 +81,14 @@ Window CoverHostWindow(Display* display, Window parent, int width, int height, s
     return cover;
 }
 
-void UseBackground(GtkWidget* window, WebKitWebView* view, std::uint32_t rgb) {
+void UseBackground(std::initializer_list<GtkWidget*> widgets, WebKitWebView* view, std::uint32_t rgb) {
     char css[64];
     std::snprintf(css, sizeof css, "* { background-color: #%06x; }", unsigned(rgb & 0xffffff));
     GtkCssProvider* provider = gtk_css_provider_new();
     gtk_css_provider_load_from_data(provider, css, -1, nullptr);
-    gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    for (GtkWidget* widget : widgets)
+        gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(provider),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(provider);
     const GdkRGBA colour{double(rgb >> 16 & 0xff) / 255.0, double(rgb >> 8 & 0xff) / 255.0,
                          double(rgb & 0xff) / 255.0, 1.0};

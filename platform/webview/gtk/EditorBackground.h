@@ -4,6 +4,7 @@
 // ours in that colour covers the host's window before GTK and WebKit have drawn anything; GTK's
 // window and the web view use the same colour for their first pictures.
 #include <cstdint>
+#include <initializer_list>
 
 #include <X11/Xlib.h>
 #include <gtk/gtk.h>
@@ -29,7 +30,7 @@ std::uint32_t ResolveBackground(const EditorBackground& background);
 // 0 when it can't be made.
 Window CoverHostWindow(Display* display, Window parent, int width, int height, std::uint32_t rgb);
 
-// GTK's window and the web view draw that colour until the page has drawn.
-void UseBackground(GtkWidget* window, WebKitWebView* view, std::uint32_t rgb);
+// GTK's widgets around the web view, and the web view until the page has drawn, draw that colour.
+void UseBackground(std::initializer_list<GtkWidget*> widgets, WebKitWebView* view, std::uint32_t rgb);
 
 }  // namespace webview

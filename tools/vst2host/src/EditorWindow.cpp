@@ -91,6 +91,13 @@ void EditorWindow::Clear() {
     XSync(mDisplay, False);
 }
 
+void EditorWindow::Resize(int width, int height) {
+    XResizeWindow(mDisplay, mWindow, unsigned(width), unsigned(height));
+    XSync(mDisplay, False);
+    mWidth = width;
+    mHeight = height;
+}
+
 Image EditorWindow::Capture() {
     XSync(mDisplay, False);
     Image image;

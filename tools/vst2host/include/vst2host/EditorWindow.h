@@ -33,6 +33,9 @@ public:
     void* Handle() const { return reinterpret_cast<void*>(mWindow); }  // what effEditOpen takes
     void ProcessEvents();
     void Clear();  // back to the window's own black, whatever an editor drew before
+    void Resize(int width, int height);  // as a host's layout or its user does; captures follow
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
     Image Capture();
     int ChildCount();  // windows the plug-in put inside ours
 
