@@ -278,40 +278,48 @@ TEST_F(BrenvaleEditor, FillsTheHostWindowAndFollowsItsSize) {
         const char* name;
         int mode;
         std::uint32_t background;
-        std::vector<Step> steps;  // the first before opening
+        Size opening;             // the window's size at effEditOpen
+        std::vector<Step> steps;  // its sizes from then on
+        bool followsPlugin = false;  // the host sizes its window to the plug-in's, 6 pixels taller
     };
     const Case cases[] = {
-        {"a host window 6 pixels taller than asked (Ardour 7)", 1, 0xffffff, {{{800, 606}, {800, 606}}}},
-        {"larger", 1, 0xffffff, {{{1000, 700}, {1000, 700}}}},
-        {"smaller", 1, 0xffffff, {{{500, 400}, {500, 400}}}},
-        {"resized while open", 1, 0xffffff,
+        // Ardour 7 opens the editor in a 1x1 window, then sizes it 6 pixels taller than the editor
+        // asks, and takes any change of the plug-in's window in its own for a request.
+        {"Ardour 7", 1, 0xffffff, {1, 1}, {{{800, 606}, {800, 606}}}, true},
+        {"larger", 1, 0xffffff, {1000, 700}, {{{1000, 700}, {1000, 700}}}},
+        {"smaller", 1, 0xffffff, {500, 400}, {{{500, 400}, {500, 400}}}},
+        {"resized while open", 1, 0xffffff, {800, 600},
          {{{800, 600}, {800, 600}}, {{1200, 900}, {1200, 900}}, {{640, 480}, {640, 480}}}},
-        {"beyond the page's sizes, dark", 2, 0x212529, {{{1800, 1300}, {1600, 1200}}, {{1000, 700}, {1000, 700}}}},
+        {"beyond the page's sizes, dark", 2, 0x212529, {1800, 1300},
+         {{{1800, 1300}, {1600, 1200}}, {{1000, 700}, {1000, 700}}}},
     };
     std::filesystem::create_directories(SCREENSHOT_DIR);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::create_directories(SettingsDir());
         std::ofstream(PrefsFile()) << "{\"dark\":" << c.mode << "}";
-        window.Resize(c.steps[0].window.w, c.steps[0].window.h);
+        EditorWindow parent(c.opening.w, c.opening.h);
+        if (c.followsPlugin) parent.FollowPluginWindow(0, 6);
         auto host = vst2test::Open();
-        ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+        ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, parent.Handle()), 1);
         for (const Step& step : c.steps) {
             const std::string size = std::to_string(step.window.w) + "x" + std::to_string(step.window.h);
             SCOPED_TRACE("window " + size);
-            window.Resize(step.window.w, step.window.h);
+            parent.Resize(step.window.w, step.window.h);
             // Until the picture stands still and is right.
             const auto end = std::chrono::steady_clock::now() + 30s;
             std::string fault = "no capture";
             vst2host::Image last, now;
             while (std::chrono::steady_clock::now() < end) {
-                window.Run(*host, 200ms);
-                now = window.Capture();
+                parent.Run(*host, 200ms);
+                now = parent.Capture();
                 if (now.rgb == last.rgb && (fault = Unfilled(now, step.page, c.background)).empty()) break;
                 last = now;
             }
             vst2host::WritePng(std::string(SCREENSHOT_DIR) + "/editor-filling-" + size + ".png", now);
             EXPECT_EQ(fault, "");
+            EXPECT_EQ(parent.Width(), step.window.w);
+            EXPECT_EQ(parent.Height(), step.window.h);
         }
         EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
     }

@@ -45,7 +45,7 @@ struct App {
     int fd = -1;
     Display* display = nullptr;
     Window parent = 0;  // the host's window, whose size the editor follows
-    Window cover = 0;   // ours, filling the host's window; the plug sits in it
+    Window cover = 0;   // ours, covering the host's window; the plug sits in it
     SizeRange range;    // the sizes the page lays out at
     GtkWidget* plug = nullptr;
     GtkWidget* holder = nullptr;  // between the plug and the view, see SizeView
@@ -127,19 +127,13 @@ void Resize(App& app, const std::string& bounds) {
     SizeView(app, w, h);
 }
 
-// The host's window has a new size: the cover fills it whole, the page follows.
-void FollowParent(App& app, int w, int h) {
-    if (app.quitting || w <= 0 || h <= 0) return;
-    OnCover(app, [w, h](Display* d, Window cover) { XResizeWindow(d, cover, unsigned(w), unsigned(h)); });
-    SizeView(app, w, h);
-}
-
-// Sees every X event before GDK, also those of the host's window, which GDK knows nothing of.
+// Sees every X event before GDK, also those of the host's window, which GDK knows nothing of: the
+// page follows the window's size (the cover already fills it, whatever its size).
 GdkFilterReturn OnXEvent(GdkXEvent* xevent, GdkEvent*, gpointer data) {
     App& app = *static_cast<App*>(data);
     const XEvent& event = *static_cast<const XEvent*>(xevent);
-    if (event.type == ConfigureNotify && event.xconfigure.window == app.parent)
-        FollowParent(app, event.xconfigure.width, event.xconfigure.height);
+    if (event.type == ConfigureNotify && event.xconfigure.window == app.parent && !app.quitting)
+        SizeView(app, event.xconfigure.width, event.xconfigure.height);
     return GDK_FILTER_CONTINUE;
 }
 
@@ -349,12 +343,12 @@ int RunEditorApp(int argc, char** argv) {
     app.parent = parent;
     app.range = range;
     const std::uint32_t colour = ResolveBackground(background);
-    // The editor fills the host's window, from its size now and at every change (hosts that size
-    // their window after effEditOpen, or let the user resize it).
+    // The page takes the host's window's size, now and at every change (hosts that size their
+    // window after effEditOpen, or let the user resize it).
     gdk_window_add_filter(nullptr, OnXEvent, &app);
     gdk_x11_display_error_trap_push(gdk_display_get_default());
     WatchWindowSize(app.display, parent, width, height);
-    app.cover = CoverHostWindow(app.display, parent, width, height, colour);
+    app.cover = CoverHostWindow(app.display, parent, colour);
     if (gdk_x11_display_error_trap_pop(gdk_display_get_default())) app.cover = 0;
     // The host's window shows the page's background: the editor will show. The host needn't wait
     // for the web view's creation (the longest step); what the plug-in sends meanwhile waits in the

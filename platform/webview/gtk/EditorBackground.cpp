@@ -62,7 +62,8 @@ std::uint32_t ResolveBackground(const EditorBackground& background) {
     return background.dark;
 }
 
-Window CoverHostWindow(Display* display, Window parent, int width, int height, std::uint32_t rgb) {
+Window CoverHostWindow(Display* display, Window parent, std::uint32_t rgb) {
+    constexpr unsigned kLargest = 32767;  // the server clips it to the host's window
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, parent, &attributes)) return 0;
     XColor colour{};
@@ -74,7 +75,7 @@ Window CoverHostWindow(Display* display, Window parent, int width, int height, s
     if (attributes.depth == 32) pixel |= 0xff000000ul;  // a host window with alpha: opaque
     // The X server fills the window with its background the moment it is mapped: no client has to draw.
     const Window cover =
-        XCreateSimpleWindow(display, parent, 0, 0, unsigned(width), unsigned(height), 0, pixel, pixel);
+        XCreateSimpleWindow(display, parent, 0, 0, kLargest, kLargest, 0, pixel, pixel);
     if (!cover) return 0;
     XMapWindow(display, cover);
     XSync(display, False);
