@@ -5,6 +5,8 @@ Brenvale::Brenvale(const InstanceInfo& info) : BrenvaleBase(info, brenvale::Make
     SetEditorInitFunc([this] { LoadEditorPage(); });
     prefs = LoadPreferences();
     SetEditorBackground();
+    const Config& config = GetConfig();
+    SetWebViewSizeRange({config.plugMinWidth, config.plugMinHeight, config.plugMaxWidth, config.plugMaxHeight});
     PrepareStorage();
     MakeDefaultPreset(nullptr, 1);
     MakeFactoryPresets();

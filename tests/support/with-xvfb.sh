@@ -2,7 +2,7 @@
 # Runs a command with DISPLAY set to a private Xvfb server (a free display number), then stops it.
 set -uo pipefail
 tmp=$(mktemp -d)
-Xvfb -displayfd 5 -noreset -nolisten tcp -screen 0 1280x1024x24 5>"$tmp/display" 2>"$tmp/log" &
+Xvfb -displayfd 5 -noreset -nolisten tcp -screen 0 2048x1536x24 5>"$tmp/display" 2>"$tmp/log" &
 xvfb=$!
 cleanup() { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$tmp"; }
 trap cleanup EXIT

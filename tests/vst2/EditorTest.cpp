@@ -1,7 +1,7 @@
 // The editor of Brenvale.so in a host's X11 window, under a private X server: opening, painting,
 // closing and reopening, what a dead or missing editor process leaves, what the window shows while
-// the editor opens, and captures of the editor in light and dark mode (written to the build folder's
-// screenshots/).
+// the editor opens, how it fills host windows of other sizes, and captures of the editor in light and
+// dark mode (written to the build folder's screenshots/).
 #include <signal.h>
 
 #include <glib.h>
@@ -216,6 +216,113 @@ TEST_F(BrenvaleEditor, AHostWithoutIdleCallsGetsTheEditorFromItsGLibLoop) {
     EXPECT_LE(difference, 0.01);
     quiet->Dispatch(vst2::effEditClose);
     g_main_context_release(nullptr);
+}
+
+struct Size {
+    int w, h;
+};
+
+// The last column and row of a capture holding anything but the page's background.
+Size ContentExtent(const vst2host::Image& image, std::uint32_t background) {
+    Size last{-1, -1};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.At(x, y) != background) {
+                last.w = std::max(last.w, x);
+                last.h = std::max(last.h, y);
+            }
+    return last;
+}
+
+// What is wrong with a capture of the host's window that should show the page laid out at its size
+// (no larger than the window) at the top left, and the page's background beyond; empty when nothing is.
+std::string Unfilled(const vst2host::Image& image, Size page, std::uint32_t background) {
+    char text[128];
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if ((x >= page.w || y >= page.h) && image.At(x, y) != background) {
+                std::snprintf(text, sizeof text, "pixel %d,%d beyond the page is %06x", x, y, unsigned(image.At(x, y)));
+                return text;
+            }
+    // The host window's own black shows as whole rows or columns of it (the page has black lines, no more).
+    std::vector<int> blackInRow(std::size_t(image.height)), blackInColumn(std::size_t(image.width));
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.At(x, y) == 0) {
+                ++blackInRow[std::size_t(y)];
+                ++blackInColumn[std::size_t(x)];
+            }
+    for (int y = 0; y < image.height; ++y)
+        if (blackInRow[std::size_t(y)] == image.width) return "row " + std::to_string(y) + " is black";
+    for (int x = 0; x < image.width; ++x)
+        if (blackInColumn[std::size_t(x)] == image.height) return "column " + std::to_string(x) + " is black";
+    // Laid out at its size, the page's content reaches close to its right and bottom edges and stops
+    // short of them; cut off, it would run to the window's edge.
+    const Size extent = ContentExtent(image, background);
+    if (extent.w < page.w * 95 / 100 || extent.w >= page.w - 2 || extent.h < page.h * 95 / 100 ||
+        extent.h >= page.h - 2) {
+        std::snprintf(text, sizeof text, "the page's content ends at %d,%d", extent.w, extent.h);
+        return text;
+    }
+    return {};
+}
+
+// The editor fills the host's window, at opening and after every change of its size: nowhere the
+// window's own black, the page laid out at the window's size held within the sizes it lays out at
+// (400x300 to 1600x1200), the page's background beyond.
+TEST_F(BrenvaleEditor, FillsTheHostWindowAndFollowsItsSize) {
+    struct Step {
+        Size window, page;
+    };
+    struct Case {
+        const char* name;
+        int mode;
+        std::uint32_t background;
+        Size opening;             // the window's size at effEditOpen
+        std::vector<Step> steps;  // its sizes from then on
+        bool followsPlugin = false;  // the host sizes its window to the plug-in's, 6 pixels taller
+    };
+    const Case cases[] = {
+        // Ardour 7 opens the editor in a 1x1 window, then sizes it 6 pixels taller than the editor
+        // asks, and takes any change of the plug-in's window in its own for a request.
+        {"Ardour 7", 1, 0xffffff, {1, 1}, {{{800, 606}, {800, 606}}}, true},
+        {"larger", 1, 0xffffff, {1000, 700}, {{{1000, 700}, {1000, 700}}}},
+        {"smaller", 1, 0xffffff, {500, 400}, {{{500, 400}, {500, 400}}}},
+        {"resized while open", 1, 0xffffff, {800, 600},
+         {{{800, 600}, {800, 600}}, {{1200, 900}, {1200, 900}}, {{640, 480}, {640, 480}}}},
+        {"beyond the page's sizes, dark", 2, 0x212529, {1800, 1300},
+         {{{1800, 1300}, {1600, 1200}}, {{1000, 700}, {1000, 700}}}},
+    };
+    std::filesystem::create_directories(SCREENSHOT_DIR);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(SettingsDir());
+        std::ofstream(PrefsFile()) << "{\"dark\":" << c.mode << "}";
+        EditorWindow parent(c.opening.w, c.opening.h);
+        if (c.followsPlugin) parent.FollowPluginWindow(0, 6);
+        auto host = vst2test::Open();
+        ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, parent.Handle()), 1);
+        for (const Step& step : c.steps) {
+            const std::string size = std::to_string(step.window.w) + "x" + std::to_string(step.window.h);
+            SCOPED_TRACE("window " + size);
+            parent.Resize(step.window.w, step.window.h);
+            // Until the picture stands still and is right.
+            const auto end = std::chrono::steady_clock::now() + 30s;
+            std::string fault = "no capture";
+            vst2host::Image last, now;
+            while (std::chrono::steady_clock::now() < end) {
+                parent.Run(*host, 200ms);
+                now = parent.Capture();
+                if (now.rgb == last.rgb && (fault = Unfilled(now, step.page, c.background)).empty()) break;
+                last = now;
+            }
+            vst2host::WritePng(std::string(SCREENSHOT_DIR) + "/editor-filling-" + size + ".png", now);
+            EXPECT_EQ(fault, "");
+            EXPECT_EQ(parent.Width(), step.window.w);
+            EXPECT_EQ(parent.Height(), step.window.h);
+        }
+        EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
+    }
 }
 
 // The fader that moved between two captures: of all that changed in the lower two thirds of the

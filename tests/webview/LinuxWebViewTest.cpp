@@ -1,11 +1,18 @@
 // The Linux web view with a test page of its own, under a private X server: what the plug-in relies
 // on of a web view (the send function before the page's scripts, messages as JSON text, script
-// evaluation, the loaded report, resizing), and the process's life.
+// evaluation, the loaded report, resizing, filling the host's window at every size), and the
+// process's life, also when the host destroys its window.
 #include "webview/LinuxWebView.h"
 
 #include <signal.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -126,6 +133,109 @@ TEST_F(LinuxWebViewTest, ThePageSendsAndReceivesThroughTheInjectedFunction) {
     owner.Close();
     window.ProcessEvents();
     EXPECT_EQ(window.ChildCount(), 0);
+}
+
+struct Size {
+    int w, h;
+    bool operator==(const Size& o) const { return w == o.w && h == o.h; }
+};
+
+// Where the capture of the host's window differs from the page (its own colour) at the top left at
+// its size, and the web view's background everywhere else; empty when it doesn't.
+std::string Misfit(const vst2host::Image& image, Size page, std::uint32_t pageColour, std::uint32_t background) {
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint32_t want = x < page.w && y < page.h ? pageColour : background;
+            if (image.At(x, y) != want) {
+                char text[96];
+                std::snprintf(text, sizeof text, "pixel %d,%d is %06x, not %06x", x, y, unsigned(image.At(x, y)),
+                              unsigned(want));
+                return text;
+            }
+        }
+    return {};
+}
+
+// The editor fills the host's window whatever its size, at opening and after every change: the page
+// at the window's size held within the sizes it lays out at, the web view's background beyond.
+TEST_F(LinuxWebViewTest, TheEditorFillsTheHostWindowAndThePageFollowsItsSize) {
+    struct Step {
+        Size window, page;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;  // the first before opening
+    };
+    const Case cases[] = {
+        {"a host window 6 pixels taller than asked", {{{800, 606}, {800, 606}}}},
+        {"larger", {{{1000, 700}, {1000, 700}}}},
+        {"smaller", {{{500, 400}, {500, 400}}}},
+        {"resized while open", {{{800, 600}, {800, 600}}, {{1200, 900}, {1200, 900}}, {{640, 480}, {640, 480}}}},
+        {"beyond the page's sizes",
+         {{{1800, 1300}, {1600, 1200}}, {{300, 200}, {400, 300}}, {{1700, 250}, {1600, 300}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.Resize(c.steps[0].window.w, c.steps[0].window.h);
+        Owner owner;
+        owner.SetWebViewSizeRange({400, 300, 1600, 1200});
+        ASSERT_TRUE(owner.Open(window.Id()));
+        ASSERT_TRUE(owner.PumpUntil([&] { return owner.Has("loaded"); }));
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE("window " + std::to_string(step.window.w) + "x" + std::to_string(step.window.h));
+            window.Resize(step.window.w, step.window.h);
+            Size reported{0, 0};
+            std::string misfit = "not captured";
+            int polls = 0;
+            const bool settled = owner.PumpUntil([&] {
+                if (polls++ % 20 == 0)
+                    owner.EvaluateJavaScript("IPlugSendMsg({msg: 'size', w: innerWidth, h: innerHeight})");
+                for (const nlohmann::json& m : owner.messages)
+                    if (m.contains("w")) reported = {m.value("w", 0), m.value("h", 0)};
+                if (!(reported == step.page)) return false;
+                misfit = Misfit(window.Capture(), step.page, 0x2a7f62, 0xffffff);
+                return misfit.empty();
+            });
+            EXPECT_TRUE(settled) << "the page reports " << reported.w << "x" << reported.h << ", wants "
+                                 << step.page.w << "x" << step.page.h << "; " << misfit;
+        }
+        owner.Close();
+        window.ProcessEvents();
+        EXPECT_EQ(window.ChildCount(), 0);
+    }
+}
+
+// The host destroys its window with the editor in it (its own close, or its end): the editor ends
+// at once, without X errors (GTK ends a program on an X error it did not expect, leaving its web
+// processes to init).
+TEST_F(LinuxWebViewTest, TheHostDestroyingItsWindowEndsTheEditorQuietly) {
+    char log[] = "/tmp/brenvale-editor-log-XXXXXX";
+    const int logFd = ::mkstemp(log);
+    ASSERT_GE(logFd, 0);
+    const int savedStderr = ::dup(2);
+    ::dup2(logFd, 2);  // the editor's standard error, which it inherits
+    auto parent = std::make_unique<vst2host::EditorWindow>(800, 600);
+    Owner owner;
+    const bool opened = owner.Open(parent->Id()) && owner.PumpUntil([&] { return owner.Has("loaded"); });
+    if (opened) {
+        parent->Resize(900, 700);  // the editor is busy with the window when it goes
+        parent.reset();
+    }
+    const auto running = [] {
+        const auto children = census::Children();
+        return std::any_of(children.begin(), children.end(),
+                           [](const census::Process& p) { return p.name == kEditorName && p.state != 'Z'; });
+    };
+    const bool ended = owner.PumpUntil([&] { return !running(); }, 5s);
+    ::dup2(savedStderr, 2);
+    ::close(savedStderr);
+    std::ifstream in(log);
+    const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ::close(logFd);
+    ::unlink(log);
+    ASSERT_TRUE(opened) << errors;
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(errors.find("X Window System error"), std::string::npos) << errors;
 }
 
 TEST_F(LinuxWebViewTest, ClosingFromInsideADeliveryIsSafe) {

@@ -63,6 +63,15 @@ public:
     void SetWebViewBackground(const Background& background) { mBackground = background; }
     const Background& GetWebViewBackground() const { return mBackground; }
 
+    // The sizes the page lays out at. A web view that follows its host window's size keeps the page
+    // within them (and shows the page's background beyond). Zero: no limit. Backends read it when
+    // they are created.
+    struct SizeRange {
+        int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+    };
+    void SetWebViewSizeRange(const SizeRange& range) { mSizeRange = range; }
+    const SizeRange& GetWebViewSizeRange() const { return mSizeRange; }
+
     // Backend to plug-in, on the user-interface thread.
     virtual void OnWebViewReady() {}
     virtual void OnWebContentLoaded() {}
@@ -78,4 +87,5 @@ private:
     BackendFactory mFactory;
     std::unique_ptr<IWebViewBackend> mBackend;
     Background mBackground;
+    SizeRange mSizeRange;
 };

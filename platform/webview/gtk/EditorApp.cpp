@@ -22,6 +22,7 @@
 #include <webkit2/webkit2.h>
 
 #include "EditorBackground.h"
+#include "EditorSize.h"
 #include "webview/EditorChannel.h"
 
 namespace webview {
@@ -43,8 +44,11 @@ constexpr const char* kViewportScript =
 struct App {
     int fd = -1;
     Display* display = nullptr;
-    Window cover = 0;  // ours, inside the host's window; the plug sits in it
+    Window parent = 0;  // the host's window, whose size the editor follows
+    Window cover = 0;   // ours, covering the host's window; the plug sits in it
+    SizeRange range;    // the sizes the page lays out at
     GtkWidget* plug = nullptr;
+    GtkWidget* holder = nullptr;  // between the plug and the view, see SizeView
     WebKitWebView* view = nullptr;
     WebKitWebContext* context = nullptr;
     FrameReader in;
@@ -105,12 +109,32 @@ void Send(App& app, FrameKind kind, std::string_view payload) {
     Flush(app);
 }
 
+// The page at that size, held within the sizes it lays out at. The web view's natural size is its
+// page's laid-out size: straight in the plug, it held the plug at the old size whenever the page
+// shrank. The holder, a GtkLayout, asks for no size of its own and gives the view exactly its
+// requested size, so the plug takes the size it is given.
+void SizeView(App& app, int w, int h) {
+    if (!app.plug) return;
+    HoldWithin(app.range, w, h);
+    gtk_widget_set_size_request(GTK_WIDGET(app.view), w, h);
+    gtk_widget_set_size_request(app.holder, w, h);
+    gtk_window_resize(GTK_WINDOW(app.plug), w, h);
+}
+
 void Resize(App& app, const std::string& bounds) {
     int x = 0, y = 0, w = 0, h = 0;
     if (std::sscanf(bounds.c_str(), "%d %d %d %d", &x, &y, &w, &h) != 4 || w <= 0 || h <= 0) return;
-    OnCover(app, [w, h](Display* d, Window cover) { XResizeWindow(d, cover, unsigned(w), unsigned(h)); });
-    gtk_widget_set_size_request(GTK_WIDGET(app.view), w, h);
-    gtk_window_resize(GTK_WINDOW(app.plug), w, h);
+    SizeView(app, w, h);
+}
+
+// Sees every X event before GDK, also those of the host's window, which GDK knows nothing of: the
+// page follows the window's size (the cover already fills it, whatever its size).
+GdkFilterReturn OnXEvent(GdkXEvent* xevent, GdkEvent*, gpointer data) {
+    App& app = *static_cast<App*>(data);
+    const XEvent& event = *static_cast<const XEvent*>(xevent);
+    if (event.type == ConfigureNotify && event.xconfigure.window == app.parent && !app.quitting)
+        SizeView(app, event.xconfigure.width, event.xconfigure.height);
+    return GDK_FILTER_CONTINUE;
 }
 
 void Handle(App& app, FrameKind kind, const std::string& payload) {
@@ -217,6 +241,7 @@ void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, g
 void OnPlugDestroyed(GtkWidget*, gpointer data) {
     App& app = *static_cast<App*>(data);
     app.plug = nullptr;
+    app.holder = nullptr;
     app.view = nullptr;
     Quit(app);  // the host destroyed its window under us
 }
@@ -253,9 +278,11 @@ WebKitWebView* MakeView(App& app) {
     return view;
 }
 
-bool ParseArgs(int argc, char** argv, Window& parent, int& width, int& height, EditorBackground& background) {
-    if (argc != 4 && argc != 7) return false;
-    if (argc == 7 && !ParseEditorBackground(argv[4], argv[5], argv[6], background)) return false;
+bool ParseArgs(int argc, char** argv, Window& parent, int& width, int& height, EditorBackground& background,
+               SizeRange& range) {
+    if (argc != 4 && argc != 7 && argc != 11) return false;
+    if (argc >= 7 && !ParseEditorBackground(argv[4], argv[5], argv[6], background)) return false;
+    if (argc == 11 && !ParseSizeRange(argv + 7, range)) return false;
     char* end = nullptr;
     errno = 0;
     const unsigned long id = std::strtoul(argv[1], &end, 0);
@@ -288,11 +315,13 @@ int RunEditorApp(int argc, char** argv) {
     Window parent = 0;
     int width = 0, height = 0;
     EditorBackground background;
+    SizeRange range;
     struct stat st {};
-    if (!ParseArgs(argc, argv, parent, width, height, background) || ::fstat(kChannelFd, &st) != 0 ||
+    if (!ParseArgs(argc, argv, parent, width, height, background, range) || ::fstat(kChannelFd, &st) != 0 ||
         !S_ISSOCK(st.st_mode)) {
         std::fprintf(stderr,
-                     "usage: %s PARENT-WINDOW-ID WIDTH HEIGHT [LIGHT-RRGGBB DARK-RRGGBB light|dark|system]\n"
+                     "usage: %s PARENT-WINDOW-ID WIDTH HEIGHT [LIGHT-RRGGBB DARK-RRGGBB light|dark|system\n"
+                     "       [MIN-WIDTH MIN-HEIGHT MAX-WIDTH MAX-HEIGHT]]\n"
                      "(started by the plug-in, channel on fd 3)\n",
                      argc > 0 ? argv[0] : "editor");
         return 2;
@@ -304,13 +333,22 @@ int RunEditorApp(int argc, char** argv) {
 
     gdk_set_allowed_backends("x11");  // embedding needs X11 (XWayland on Wayland desktops)
     if (!gtk_init_check(&argc, &argv)) return 1;
+    // The host may destroy its window, and ours in it, at any moment: GTK's requests on them then
+    // fail, and GDK would end the program on an X error it did not expect. Here every one is.
+    gdk_x11_display_error_trap_push(gdk_display_get_default());
 
     App app;
     app.fd = kChannelFd;
     app.display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    app.parent = parent;
+    app.range = range;
     const std::uint32_t colour = ResolveBackground(background);
+    // The page takes the host's window's size, now and at every change (hosts that size their
+    // window after effEditOpen, or let the user resize it).
+    gdk_window_add_filter(nullptr, OnXEvent, &app);
     gdk_x11_display_error_trap_push(gdk_display_get_default());
-    app.cover = CoverHostWindow(app.display, parent, width, height, colour);
+    WatchWindowSize(app.display, parent, width, height);
+    app.cover = CoverHostWindow(app.display, parent, colour);
     if (gdk_x11_display_error_trap_pop(gdk_display_get_default())) app.cover = 0;
     // The host's window shows the page's background: the editor will show. The host needn't wait
     // for the web view's creation (the longest step); what the plug-in sends meanwhile waits in the
@@ -319,9 +357,11 @@ int RunEditorApp(int argc, char** argv) {
     app.plug = gtk_plug_new(app.cover ? app.cover : parent);
     g_signal_connect(app.plug, "destroy", G_CALLBACK(OnPlugDestroyed), &app);
     app.view = MakeView(app);
-    UseBackground(app.plug, app.view, colour);
-    gtk_widget_set_size_request(GTK_WIDGET(app.view), width, height);
-    gtk_container_add(GTK_CONTAINER(app.plug), GTK_WIDGET(app.view));
+    app.holder = gtk_layout_new(nullptr, nullptr);
+    UseBackground({app.plug, app.holder}, app.view, colour);
+    gtk_layout_put(GTK_LAYOUT(app.holder), GTK_WIDGET(app.view), 0, 0);
+    gtk_container_add(GTK_CONTAINER(app.plug), app.holder);
+    SizeView(app, width, height);
     gtk_widget_show_all(app.plug);
     // The host's window is no XEmbed socket, so nobody else maps the plug.
     GdkWindow* window = gtk_widget_get_window(app.plug);
@@ -333,9 +373,11 @@ int RunEditorApp(int argc, char** argv) {
     if (!app.quitting) gtk_main();
 
     // Tear the view down first, so that WebKit ends its processes, then wait for them.
+    gdk_window_remove_filter(nullptr, OnXEvent, &app);
     if (app.plug) gtk_widget_destroy(app.plug);
     if (app.context) g_object_unref(app.context);
     ReapChildren();
+    gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
     ::close(app.fd);
     return 0;
 }

@@ -62,7 +62,8 @@ std::uint32_t ResolveBackground(const EditorBackground& background) {
     return background.dark;
 }
 
-Window CoverHostWindow(Display* display, Window parent, int width, int height, std::uint32_t rgb) {
+Window CoverHostWindow(Display* display, Window parent, std::uint32_t rgb) {
+    constexpr unsigned kLargest = 32767;  // the server clips it to the host's window
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, parent, &attributes)) return 0;
     XColor colour{};
@@ -74,20 +75,21 @@ Window CoverHostWindow(Display* display, Window parent, int width, int height, s
     if (attributes.depth == 32) pixel |= 0xff000000ul;  // a host window with alpha: opaque
     // The X server fills the window with its background the moment it is mapped: no client has to draw.
     const Window cover =
-        XCreateSimpleWindow(display, parent, 0, 0, unsigned(width), unsigned(height), 0, pixel, pixel);
+        XCreateSimpleWindow(display, parent, 0, 0, kLargest, kLargest, 0, pixel, pixel);
     if (!cover) return 0;
     XMapWindow(display, cover);
     XSync(display, False);
     return cover;
 }
 
-void UseBackground(GtkWidget* window, WebKitWebView* view, std::uint32_t rgb) {
+void UseBackground(std::initializer_list<GtkWidget*> widgets, WebKitWebView* view, std::uint32_t rgb) {
     char css[64];
     std::snprintf(css, sizeof css, "* { background-color: #%06x; }", unsigned(rgb & 0xffffff));
     GtkCssProvider* provider = gtk_css_provider_new();
     gtk_css_provider_load_from_data(provider, css, -1, nullptr);
-    gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    for (GtkWidget* widget : widgets)
+        gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(provider),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(provider);
     const GdkRGBA colour{double(rgb >> 16 & 0xff) / 255.0, double(rgb >> 8 & 0xff) / 255.0,
                          double(rgb & 0xff) / 255.0, 1.0};

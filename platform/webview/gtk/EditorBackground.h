@@ -4,6 +4,7 @@
 // ours in that colour covers the host's window before GTK and WebKit have drawn anything; GTK's
 // window and the web view use the same colour for their first pictures.
 #include <cstdint>
+#include <initializer_list>
 
 #include <X11/Xlib.h>
 #include <gtk/gtk.h>
@@ -25,11 +26,13 @@ bool ParseEditorBackground(const char* light, const char* dark, const char* sche
 // the page's prefers-color-scheme, from GTK's settings, and WebKit is told the same answer.
 std::uint32_t ResolveBackground(const EditorBackground& background);
 
-// An X window of that colour filling the host's window, mapped and on screen when this returns;
-// 0 when it can't be made.
-Window CoverHostWindow(Display* display, Window parent, int width, int height, std::uint32_t rgb);
+// An X window of that colour covering the host's window at any size it takes, mapped and on screen
+// when this returns; 0 when it can't be made. It is as large as X windows get and never changes:
+// hosts take a change of size of the plug-in's window in theirs for the plug-in asking for that
+// size (Ardour 7 answers with its window 6 pixels taller, which the cover would follow, and so on).
+Window CoverHostWindow(Display* display, Window parent, std::uint32_t rgb);
 
-// GTK's window and the web view draw that colour until the page has drawn.
-void UseBackground(GtkWidget* window, WebKitWebView* view, std::uint32_t rgb);
+// GTK's widgets around the web view, and the web view until the page has drawn, draw that colour.
+void UseBackground(std::initializer_list<GtkWidget*> widgets, WebKitWebView* view, std::uint32_t rgb);
 
 }  // namespace webview

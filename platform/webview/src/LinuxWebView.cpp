@@ -31,9 +31,12 @@ std::unique_ptr<LinuxWebView> LinuxWebView::Open(IWebView& owner, const std::str
                                                  int width, int height) {
     if (program.empty() || parent == 0 || width <= 0 || height <= 0) return nullptr;
     const IWebView::Background& background = owner.GetWebViewBackground();
+    const IWebView::SizeRange& range = owner.GetWebViewSizeRange();
     auto process = EditorProcess::Start(
         program, {program, std::to_string(parent), std::to_string(width), std::to_string(height),
-                  Hex(background.light), Hex(background.dark), SchemeName(background.scheme)});
+                  Hex(background.light), Hex(background.dark), SchemeName(background.scheme),
+                  std::to_string(range.minWidth), std::to_string(range.minHeight), std::to_string(range.maxWidth),
+                  std::to_string(range.maxHeight)});
     if (!process) return nullptr;
     std::unique_ptr<LinuxWebView> view(new LinuxWebView(owner, std::move(process)));
     // Waiting here lets the host hear "no editor" when the process can't show one; the ready

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
@@ -83,12 +84,32 @@ void EditorWindow::ProcessEvents() {
     while (XPending(mDisplay)) {
         XEvent event;
         XNextEvent(mDisplay, &event);
+        const XConfigureEvent& c = event.xconfigure;
+        if (mFollow && event.type == ConfigureNotify && c.event == mWindow && c.window != mWindow) {
+            // Within the screen: a runaway shows as a window that keeps changing, not as a failed capture.
+            const Screen* screen = DefaultScreenOfDisplay(mDisplay);
+            Resize(std::min(c.width + mExtraWidth, screen->width), std::min(c.height + mExtraHeight, screen->height));
+        }
     }
+}
+
+void EditorWindow::FollowPluginWindow(int extraWidth, int extraHeight) {
+    mFollow = true;
+    mExtraWidth = extraWidth;
+    mExtraHeight = extraHeight;
+    XSelectInput(mDisplay, mWindow, StructureNotifyMask | SubstructureNotifyMask);
 }
 
 void EditorWindow::Clear() {
     XClearWindow(mDisplay, mWindow);
     XSync(mDisplay, False);
+}
+
+void EditorWindow::Resize(int width, int height) {
+    XResizeWindow(mDisplay, mWindow, unsigned(width), unsigned(height));
+    XSync(mDisplay, False);
+    mWidth = width;
+    mHeight = height;
 }
 
 Image EditorWindow::Capture() {

@@ -33,6 +33,12 @@ public:
     void* Handle() const { return reinterpret_cast<void*>(mWindow); }  // what effEditOpen takes
     void ProcessEvents();
     void Clear();  // back to the window's own black, whatever an editor drew before
+    void Resize(int width, int height);  // as a host's layout or its user does; captures follow
+    // From now on, as hosts that take a change of size of the plug-in's window in theirs for a
+    // request: the window takes that size plus the margins (Ardour 7 adds 6 pixels to the height).
+    void FollowPluginWindow(int extraWidth, int extraHeight);
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
     Image Capture();
     int ChildCount();  // windows the plug-in put inside ours
 
@@ -45,6 +51,8 @@ private:
     ::_XDisplay* mDisplay = nullptr;
     unsigned long mWindow = 0;
     int mWidth, mHeight;
+    bool mFollow = false;
+    int mExtraWidth = 0, mExtraHeight = 0;
 };
 
 }  // namespace vst2host
