@@ -62,7 +62,8 @@ browser_tests() {
 
 # stage <name> <needs> <after> <command...>: runs the command in the background, once every stage
 # named in <needs> (space-separated) has passed and every one in <after> has ended; skipped if one
-# of <needs> did not pass. Leaves <name>.status (passed, FAILED or skipped) and <name>.time (wall and CPU seconds).
+# of <needs> did not pass. Leaves <name>.status (passed, FAILED or skipped) and <name>.time (wall
+# and CPU seconds).
 stages=()
 stage() {
   local name=$1 needs=$2 after=$3
@@ -92,6 +93,7 @@ stage() {
       FNR == 2 { cpu[FILENAME] = seconds($1) + seconds($2) }
       END { printf "%.0f %.0f\n", end - start, cpu[ARGV[2]] - cpu[ARGV[1]] }' \
       "$logs/$name.cpu-before" "$logs/$name.cpu-after" >"$logs/$name.time"
+    rm -f "$logs/$name.cpu-before" "$logs/$name.cpu-after"
     echo "== $name: $status ($(cut -d' ' -f1 "$logs/$name.time") s)"
     if [ "$status" = FAILED ]; then
       tail -n 60 "$logs/$name.log" | sed "s/^/$name | /"
@@ -137,5 +139,6 @@ failed=0
   done
   printf '%-18s %7.0f %7s  %s\n' "whole run" "$(awk "BEGIN { print $EPOCHREALTIME - $run_start }")" "$cpu_total" \
     "$( ((failed)) && echo "FAILED (logs: $logs)" || echo passed)"
-} | tee "$logs/times.txt"
+} >"$logs/times.txt"
+cat "$logs/times.txt"
 exit $failed
