@@ -1,7 +1,7 @@
 #pragma once
 
-// The framework class Brenvale derives from. The build picks the format (BRENVALE_FORMAT in the
-// top-level CMake cache), which defines exactly one of these macros.
+// The framework class Brenvale derives from. Each format's plug-in library (plugin/CMakeLists.txt)
+// defines exactly one of these macros for itself and everything that links it.
 #if defined(BRENVALE_FORMAT_AU)
 #include "IPlugAU.h"
 using BrenvaleBase = IPlugAU;
@@ -15,7 +15,7 @@ using BrenvaleBase = IPlugAAX;
 #include "IPlugPlain.h"
 using BrenvaleBase = IPlugPlain;
 #else
-#error "No plug-in format selected: set BRENVALE_FORMAT"
+#error "No plug-in format selected: link one of the plug-in libraries (plugin, plugin_<format>)"
 #endif
 
 // AAX hosts pass no parameter through the mapping before the first block: there the first block

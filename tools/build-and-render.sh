@@ -2,17 +2,17 @@
 # Main job: builds the VST2 plug-ins (Linux Brenvale.so and, cross-built, Windows Brenvale.dll)
 # and renders the bundled dry sample through Brenvale.so with factory presets, using the
 # command-line test host. Renders, each until its tail is quiet, and their spectrograms land in
-# build/render/.
+# build/render/. The build folders are the test command's (build/release, build/windows), which
+# reuses what this builds.
+#   BRENVALE_JOBS  parallel build jobs (default: the processor count)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
 bash "$root/tools/install-deps.sh"
+source "$root/tools/release-build.sh"
 
-lin="$root/build/vst2"
-cmake -S "$root" -B "$lin" -DCMAKE_BUILD_TYPE=Release -DBRENVALE_FORMAT=vst2 >/dev/null
-cmake --build "$lin" -j "$jobs" --target Brenvale_vst2 vst2host
-so="$lin/plugin/formats/vst2/Brenvale.so"
-host="$lin/tools/vst2host/vst2host"
+release_build Brenvale_vst2 vst2host
+so="$release/plugin/formats/vst2/Brenvale.so"
+host="$release/tools/vst2host/vst2host"
 echo "built $so"
 
 bash "$root/tools/build-windows.sh" --no-wine

@@ -5,7 +5,9 @@
 # and settings. The reverb's random modulation differs per run, so levels and tail length are
 # compared, not samples. Then, for a Windows user whose name holds a letter outside ASCII, the
 # settings folder must be created and a user preset named with letters outside ASCII saved, listed
-# and loaded, and preferences.json written.
+# and loaded, and preferences.json written. Both formats are one build folder, build/windows; the
+# Linux renders come from the release build folder (tools/release-build.sh).
+#   BRENVALE_JOBS  parallel build jobs (default: the processor count)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${BRENVALE_JOBS:-$(nproc)}
@@ -13,11 +15,12 @@ run_wine=1
 [ "${1:-}" = "--no-wine" ] && run_wine=0
 
 bash "$root/tools/install-deps.sh"
+source "$root/tools/release-build.sh"
 
-win="$root/build/vst2-win"
+win="$root/build/windows"
 cmake -S "$root" -B "$win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DBRENVALE_FORMAT=vst2 >/dev/null
-cmake --build "$win" -j "$jobs" --target Brenvale_vst2 vst2host settings_check
+  -DCMAKE_BUILD_TYPE=Release -DBRENVALE_FORMATS="vst2;aax" >/dev/null
+cmake --build "$win" -j "$jobs" --target Brenvale_vst2 vst2host settings_check Brenvale_aax aaxhost
 dll="$win/plugin/formats/vst2/Brenvale.dll"
 winhost="$win/tools/vst2host/vst2host.exe"
 echo "built $dll"
@@ -46,23 +49,17 @@ check_version_resource() {  # binary, original file name
 check_version_resource "$dll" Brenvale.dll
 echo "exports and version resource checked"
 
-aaxwin="$root/build/aax-win"
-cmake -S "$root" -B "$aaxwin" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DBRENVALE_FORMAT=aax >/dev/null
-cmake --build "$aaxwin" -j "$jobs" --target Brenvale_aax aaxhost
-aaxplugin="$aaxwin/plugin/formats/aax/Brenvale.aaxplugin"
-aaxwinhost="$aaxwin/tools/aaxhost/aaxhost.exe"
+aaxplugin="$win/plugin/formats/aax/Brenvale.aaxplugin"
+aaxwinhost="$win/tools/aaxhost/aaxhost.exe"
 echo "built $aaxplugin"
 check_exports "$aaxplugin" ACFRegisterPlugin
 check_version_resource "$aaxplugin" Brenvale.aaxplugin
 echo "AAX exports and version resource checked"
 ((run_wine)) || exit 0
 
-lin="$root/build/vst2"
-cmake -S "$root" -B "$lin" -DCMAKE_BUILD_TYPE=Release -DBRENVALE_FORMAT=vst2 >/dev/null
-cmake --build "$lin" -j "$jobs" --target Brenvale_vst2 vst2host
-so="$lin/plugin/formats/vst2/Brenvale.so"
-host="$lin/tools/vst2host/vst2host"
+release_build Brenvale_vst2 vst2host Brenvale_aax aaxhost
+so="$release/plugin/formats/vst2/Brenvale.so"
+host="$release/tools/vst2host/vst2host"
 
 mkdir -p "$root/build"
 work=$(mktemp -d "$root/build/wine-check.XXXXXX")
@@ -96,17 +93,15 @@ for precision in float double; do
 done
 
 # The AAX binary: the same description and instance under wine, and a render of equal levels.
-aaxlin="$root/build/aax"
-cmake -S "$root" -B "$aaxlin" -DCMAKE_BUILD_TYPE=Release -DBRENVALE_FORMAT=aax >/dev/null
-cmake --build "$aaxlin" -j "$jobs" --target Brenvale_aax aaxhost
+aaxlin="$release/plugin/formats/aax/Brenvale.so"
+aaxhost="$release/tools/aaxhost/aaxhost"
 wine "$aaxwinhost" info "$aaxplugin" >"$work/aax-info-win.txt" 2>>"$work/wine-stderr.txt"
-"$aaxlin/tools/aaxhost/aaxhost" info "$aaxlin/plugin/formats/aax/Brenvale.so" >"$work/aax-info-lin.txt"
+"$aaxhost" info "$aaxlin" >"$work/aax-info-lin.txt"
 diff --strip-trailing-cr "$work/aax-info-lin.txt" "$work/aax-info-win.txt"
 echo "AAX description and instance: the same under wine"
 aaxsettings=(--param "Dry / Wet=0.6" --param "Oversampling=0.34" --block 256 --tail 4)
 wine "$aaxwinhost" render "$aaxplugin" "$dry" "$work/aax-win.wav" "${aaxsettings[@]}" 2>>"$work/wine-stderr.txt"
-"$aaxlin/tools/aaxhost/aaxhost" render "$aaxlin/plugin/formats/aax/Brenvale.so" "$dry" "$work/aax-lin.wav" \
-  "${aaxsettings[@]}"
+"$aaxhost" render "$aaxlin" "$dry" "$work/aax-lin.wav" "${aaxsettings[@]}"
 "$host" compare "$work/aax-lin.wav" "$work/aax-win.wav" --level-db 3 --tail-seconds 0.5
 wineserver -k
 echo "windows renders match the linux renders"

@@ -1,28 +1,20 @@
 #!/usr/bin/env bash
-# Builds the Audio Unit and VST2 binaries with the same modulation seed and checks, through the two
-# test hosts, that they render the same preset and input bit for bit, and that a state saved by
-# one format's instance restores in the other's (the restored render again bit for bit).
+# Checks, through the two test hosts and the seeded twins of the Audio Unit and VST2 binaries (every
+# instance draws the same modulation; built in the release build folder, tools/release-build.sh),
+# that they render the same preset and input bit for bit, and that a state saved by one format's
+# instance restores in the other's (the restored render again bit for bit).
 set -euo pipefail
-# The build folders and seed are those of tools/cross-format-check.sh, so the VST2 build serves both.
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=${BRENVALE_JOBS:-$(nproc)}
+source "$root/tools/release-build.sh"
 out="$root/build/compare"
 mkdir -p "$out"
 export XDG_DATA_HOME="$out/settings"  # instances create their settings folder here
 
-build() {  # format, targets...
-  local format=$1; shift
-  cmake -S "$root" -B "$root/build/xfmt-$format" -DCMAKE_BUILD_TYPE=Release -DBRENVALE_FORMAT="$format" \
-    -DBRENVALE_FIXED_SEED=20261214 -DBRENVALE_TESTS=OFF -DBRENVALE_BENCH=OFF >/dev/null
-  cmake --build "$root/build/xfmt-$format" -j "$jobs" --target "$@" >/dev/null
-}
-build au auhost Brenvale_au
-build vst2 vst2host Brenvale_vst2
-
-auhost="$root/build/xfmt-au/tools/auhost/auhost"
-au="$root/build/xfmt-au/plugin/formats/au/Brenvale.component/Contents/MacOS/Brenvale"
-vst2host="$root/build/xfmt-vst2/tools/vst2host/vst2host"
-vst2="$root/build/xfmt-vst2/plugin/formats/vst2/Brenvale.so"
+release_build auhost Brenvale_au_seeded vst2host Brenvale_vst2_seeded >/dev/null
+auhost="$release/tools/auhost/auhost"
+au="$release/plugin/formats/au/seeded/Brenvale.component/Contents/MacOS/Brenvale"
+vst2host="$release/tools/vst2host/vst2host"
+vst2="$release/plugin/formats/vst2/seeded/Brenvale.so"
 dry="$root/tools/vst2host/samples/dry.wav"
 
 for preset in 5 14; do

@@ -1,24 +1,18 @@
 #!/usr/bin/env bash
-# Builds the VST2 and the AAX plug-in with the same modulation seed and checks, through the two
-# test hosts, that both render the same audio sample for sample and that a state saved by either
-# format restores in the other: a factory program chosen in VST2 and carried to AAX as its state,
-# and parameters set in AAX (with render calls longer than the default block size) carried to
-# VST2.
+# Checks, through the two test hosts and the seeded twins of the VST2 and the AAX plug-in (every
+# instance draws the same modulation; built in the release build folder, tools/release-build.sh),
+# that both render the same audio sample for sample and that a state saved by either format
+# restores in the other: a factory program chosen in VST2 and carried to AAX as its state, and
+# parameters set in AAX (with render calls longer than the default block size) carried to VST2.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=${BRENVALE_JOBS:-$(nproc)}
-seed=20261214
+source "$root/tools/release-build.sh"
 
-for format in vst2 aax; do
-  cmake -S "$root" -B "$root/build/xfmt-$format" -DCMAKE_BUILD_TYPE=Release -DBRENVALE_FORMAT=$format \
-    -DBRENVALE_FIXED_SEED=$seed -DBRENVALE_TESTS=OFF -DBRENVALE_BENCH=OFF >/dev/null
-done
-cmake --build "$root/build/xfmt-vst2" -j "$jobs" --target Brenvale_vst2 vst2host
-cmake --build "$root/build/xfmt-aax" -j "$jobs" --target Brenvale_aax aaxhost
-vst2="$root/build/xfmt-vst2/plugin/formats/vst2/Brenvale.so"
-aax="$root/build/xfmt-aax/plugin/formats/aax/Brenvale.so"
-vst2host="$root/build/xfmt-vst2/tools/vst2host/vst2host"
-aaxhost="$root/build/xfmt-aax/tools/aaxhost/aaxhost"
+release_build Brenvale_vst2_seeded vst2host Brenvale_aax_seeded aaxhost
+vst2="$release/plugin/formats/vst2/seeded/Brenvale.so"
+aax="$release/plugin/formats/aax/seeded/Brenvale.so"
+vst2host="$release/tools/vst2host/vst2host"
+aaxhost="$release/tools/aaxhost/aaxhost"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
