@@ -14,8 +14,8 @@
 namespace {
 
 // The framework's chunk header in front of a state in a program chunk (little-endian on disk).
-constexpr std::int32_t kChunkMagic = 0x70666674;
-constexpr std::int32_t kChunkVersion = 0x00010000;
+constexpr std::int32_t kStateHeaderMagic = 0x70666674;
+constexpr std::int32_t kStateHeaderVersion = 0x00010000;
 
 bool HasFxpSuffix(const std::string& name) {
     return name.size() >= 4 && name.compare(name.size() - 4, 4, ".fxp") == 0;
@@ -38,8 +38,8 @@ void Brenvale::LoadPresets() {
 
 bool Brenvale::SavePresetAsFXP(const char* path) {
     IByteChunk chunk;
-    chunk.Put(&kChunkMagic);
-    chunk.Put(&kChunkVersion);
+    chunk.Put(&kStateHeaderMagic);
+    chunk.Put(&kStateHeaderVersion);
     SerializeState(chunk);
     const std::vector<std::uint8_t> file =
         editor::BuildFxpChunkProgram(GetUniqueID(), GetPluginVersion(true), NParams(),
@@ -59,7 +59,7 @@ bool Brenvale::LoadPresetFromFXP(const char* path) {
         IByteChunk chunk;
         chunk.PutBytes(program->chunk.data(), int(program->chunk.size()));
         std::int32_t magic = 0;
-        const int start = chunk.Get(&magic, 0) > 0 && magic == kChunkMagic ? 8 : 0;
+        const int start = chunk.Get(&magic, 0) > 0 && magic == kStateHeaderMagic ? 8 : 0;
         if (UnserializeState(chunk, start) < 0) return false;  // nothing changed
     } else {
         for (int i = 0; i < NParams(); ++i) {

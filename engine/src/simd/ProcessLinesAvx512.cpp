@@ -1,7 +1,9 @@
 // Built with -mavx512f; run only where the processor has it.
 // GCC 12's intrinsics start "undefined" vectors from themselves, which its flow analysis takes
 // for a read of an uninitialised value.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "Avx2Ops.h"
 #include "Avx512Ops.h"
