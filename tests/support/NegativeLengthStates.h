@@ -2,8 +2,10 @@
 // Bare states (no VST2 header) whose length field is below zero, as damaged or foreign data hands
 // them over, and the raw form they are not: every format must refuse the first whole and take the
 // second.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,9 +27,9 @@ inline std::vector<uint8_t> RawState() {
 }
 
 inline std::vector<uint8_t> WithLength(int32_t length, const std::vector<uint8_t>& rest) {
-    std::vector<uint8_t> bytes;
-    Append(bytes, &length, sizeof length);
-    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    std::vector<uint8_t> bytes(sizeof length + rest.size());
+    std::memcpy(bytes.data(), &length, sizeof length);
+    std::copy(rest.begin(), rest.end(), bytes.begin() + sizeof length);
     return bytes;
 }
 
