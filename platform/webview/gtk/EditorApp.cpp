@@ -24,6 +24,7 @@
 #include "EditorBackground.h"
 #include "EditorSize.h"
 #include "webview/EditorChannel.h"
+#include "webview/EditorCommandLine.h"
 
 namespace webview {
 namespace {
@@ -46,7 +47,7 @@ struct App {
     Display* display = nullptr;
     Window parent = 0;  // the host's window, whose size the editor follows
     Window cover = 0;   // ours, covering the host's window; the plug sits in it
-    SizeRange range;    // the sizes the page lays out at
+    IWebView::SizeRange range;  // the sizes the page lays out at
     GtkWidget* plug = nullptr;
     GtkWidget* holder = nullptr;  // between the plug and the view, see SizeView
     WebKitWebView* view = nullptr;
@@ -278,25 +279,6 @@ WebKitWebView* MakeView(App& app) {
     return view;
 }
 
-bool ParseArgs(int argc, char** argv, Window& parent, int& width, int& height, EditorBackground& background,
-               SizeRange& range) {
-    if (argc != 4 && argc != 7 && argc != 11) return false;
-    if (argc >= 7 && !ParseEditorBackground(argv[4], argv[5], argv[6], background)) return false;
-    if (argc == 11 && !ParseSizeRange(argv + 7, range)) return false;
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long id = std::strtoul(argv[1], &end, 0);
-    if (errno || *end || id == 0) return false;
-    const long w = std::strtol(argv[2], &end, 10);
-    if (*end || w <= 0 || w > 16384) return false;
-    const long h = std::strtol(argv[3], &end, 10);
-    if (*end || h <= 0 || h > 16384) return false;
-    parent = Window(id);
-    width = int(w);
-    height = int(h);
-    return true;
-}
-
 // WebKit's network and web processes are our children: wait for them, so none is left for init.
 void ReapChildren() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
@@ -312,18 +294,11 @@ void ReapChildren() {
 }  // namespace
 
 int RunEditorApp(int argc, char** argv) {
-    Window parent = 0;
-    int width = 0, height = 0;
-    EditorBackground background;
-    SizeRange range;
+    EditorCommandLine line;
     struct stat st {};
-    if (!ParseArgs(argc, argv, parent, width, height, background, range) || ::fstat(kChannelFd, &st) != 0 ||
-        !S_ISSOCK(st.st_mode)) {
-        std::fprintf(stderr,
-                     "usage: %s PARENT-WINDOW-ID WIDTH HEIGHT [LIGHT-RRGGBB DARK-RRGGBB light|dark|system\n"
-                     "       [MIN-WIDTH MIN-HEIGHT MAX-WIDTH MAX-HEIGHT]]\n"
-                     "(started by the plug-in, channel on fd 3)\n",
-                     argc > 0 ? argv[0] : "editor");
+    if (!ParseEditorCommandLine(argc - 1, argv + 1, line) || ::fstat(kChannelFd, &st) != 0 || !S_ISSOCK(st.st_mode)) {
+        std::fprintf(stderr, "usage: %s %s\n(started by the plug-in, channel on fd 3)\n", argc > 0 ? argv[0] : "editor",
+                     kEditorCommandLineUsage);
         return 2;
     }
     // First of all: WebKit's own child processes must not inherit the channel.
@@ -340,21 +315,22 @@ int RunEditorApp(int argc, char** argv) {
     App app;
     app.fd = kChannelFd;
     app.display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-    app.parent = parent;
-    app.range = range;
-    const std::uint32_t colour = ResolveBackground(background);
+    app.parent = Window(line.parent);
+    app.range = line.range;
+    const std::uint32_t colour = ResolveBackground(line.background);
     // The page takes the host's window's size, now and at every change (hosts that size their
     // window after effEditOpen, or let the user resize it).
     gdk_window_add_filter(nullptr, OnXEvent, &app);
     gdk_x11_display_error_trap_push(gdk_display_get_default());
-    WatchWindowSize(app.display, parent, width, height);
-    app.cover = CoverHostWindow(app.display, parent, colour);
+    int width = line.width, height = line.height;
+    WatchWindowSize(app.display, app.parent, width, height);
+    app.cover = CoverHostWindow(app.display, app.parent, colour);
     if (gdk_x11_display_error_trap_pop(gdk_display_get_default())) app.cover = 0;
     // The host's window shows the page's background: the editor will show. The host needn't wait
     // for the web view's creation (the longest step); what the plug-in sends meanwhile waits in the
     // socket.
     Send(app, FrameKind::Ready, {});
-    app.plug = gtk_plug_new(app.cover ? app.cover : parent);
+    app.plug = gtk_plug_new(app.cover ? app.cover : app.parent);
     g_signal_connect(app.plug, "destroy", G_CALLBACK(OnPlugDestroyed), &app);
     app.view = MakeView(app);
     app.holder = gtk_layout_new(nullptr, nullptr);

@@ -1,23 +1,11 @@
 #include "EditorBackground.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
 #include <gdk/gdkx.h>
 
 namespace webview {
 namespace {
-
-bool ParseColour(const char* text, std::uint32_t& rgb) {
-    if (!text || std::strlen(text) != 6) return false;
-    char* end = nullptr;
-    const unsigned long v = std::strtoul(text, &end, 16);
-    if (*end) return false;
-    rgb = std::uint32_t(v);
-    return true;
-}
 
 bool EndsWith(const char* text, const char* suffix) { return text && g_str_has_suffix(text, suffix); }
 
@@ -34,27 +22,11 @@ bool DesktopPrefersDark() {
 
 }  // namespace
 
-bool ParseEditorBackground(const char* light, const char* dark, const char* scheme, EditorBackground& out) {
-    EditorBackground b;
-    if (!ParseColour(light, b.light) || !ParseColour(dark, b.dark) || !scheme) return false;
-    const std::string s = scheme;
-    if (s == "light")
-        b.scheme = EditorBackground::Scheme::Light;
-    else if (s == "dark")
-        b.scheme = EditorBackground::Scheme::Dark;
-    else if (s == "system")
-        b.scheme = EditorBackground::Scheme::System;
-    else
-        return false;
-    out = b;
-    return true;
-}
-
-std::uint32_t ResolveBackground(const EditorBackground& background) {
+std::uint32_t ResolveBackground(const IWebView::Background& background) {
     switch (background.scheme) {
-        case EditorBackground::Scheme::Light: return background.light;
-        case EditorBackground::Scheme::Dark: return background.dark;
-        case EditorBackground::Scheme::System: break;
+        case IWebView::Background::Scheme::Light: return background.light;
+        case IWebView::Background::Scheme::Dark: return background.dark;
+        case IWebView::Background::Scheme::System: break;
     }
     if (!DesktopPrefersDark()) return background.light;
     // Whichever of GTK's hints said so, the page's media query must say the same.

@@ -10,21 +10,13 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "IWebView.h"
+
 namespace webview {
-
-struct EditorBackground {
-    enum class Scheme { Light, Dark, System };
-    std::uint32_t light = 0xffffff;  // 0xRRGGBB
-    std::uint32_t dark = 0xffffff;
-    Scheme scheme = Scheme::Light;
-};
-
-// From the command line: two colours as six hex digits each, and "light", "dark" or "system".
-bool ParseEditorBackground(const char* light, const char* dark, const char* scheme, EditorBackground& out);
 
 // The colour to show (GTK must be initialised). The system scheme is decided as WebKitGTK decides
 // the page's prefers-color-scheme, from GTK's settings, and WebKit is told the same answer.
-std::uint32_t ResolveBackground(const EditorBackground& background);
+std::uint32_t ResolveBackground(const IWebView::Background& background);
 
 // An X window of that colour covering the host's window at any size it takes, mapped and on screen
 // when this returns; 0 when it can't be made. It is as large as X windows get and never changes:

@@ -1,22 +1,9 @@
 #include "EditorSize.h"
 
-#include <errno.h>
-
 #include <algorithm>
-#include <cstdlib>
 
 namespace webview {
 namespace {
-
-bool ParseBound(const char* text, int& out) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text, &end, 10);
-    if (errno || *end || v < 0 || v > 16384) return false;
-    out = int(v);
-    return true;
-}
 
 int Hold(int value, int least, int greatest) {
     if (greatest > 0) value = std::min(value, greatest);
@@ -25,17 +12,7 @@ int Hold(int value, int least, int greatest) {
 
 }  // namespace
 
-bool ParseSizeRange(const char* const* args, SizeRange& out) {
-    SizeRange r;
-    if (!ParseBound(args[0], r.minWidth) || !ParseBound(args[1], r.minHeight) || !ParseBound(args[2], r.maxWidth) ||
-        !ParseBound(args[3], r.maxHeight))
-        return false;
-    if ((r.maxWidth && r.maxWidth < r.minWidth) || (r.maxHeight && r.maxHeight < r.minHeight)) return false;
-    out = r;
-    return true;
-}
-
-void HoldWithin(const SizeRange& range, int& width, int& height) {
+void HoldWithin(const IWebView::SizeRange& range, int& width, int& height) {
     width = Hold(width, range.minWidth, range.maxWidth);
     height = Hold(height, range.minHeight, range.maxHeight);
 }

@@ -4,17 +4,12 @@
 // background.
 #include <X11/Xlib.h>
 
+#include "IWebView.h"
+
 namespace webview {
 
-struct SizeRange {
-    int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;  // zero: no limit
-};
-
-// From the command line: the least width and height, then the greatest, as four whole numbers.
-bool ParseSizeRange(const char* const* args, SizeRange& out);
-
 // Width and height held within the range.
-void HoldWithin(const SizeRange& range, int& width, int& height);
+void HoldWithin(const IWebView::SizeRange& range, int& width, int& height);
 
 // Asks the X server for window's size changes (and its destruction), then reads its size: a change
 // from now on comes as a ConfigureNotify. False when the window can't be read; the caller traps the

@@ -5,38 +5,22 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include "webview/EditorCommandLine.h"
 
 namespace webview {
-
-namespace {
-
-std::string Hex(std::uint32_t rgb) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%06x", unsigned(rgb & 0xffffff));
-    return text;
-}
-
-const char* SchemeName(IWebView::Background::Scheme scheme) {
-    switch (scheme) {
-        case IWebView::Background::Scheme::Dark: return "dark";
-        case IWebView::Background::Scheme::System: return "system";
-        default: return "light";
-    }
-}
-
-}  // namespace
 
 std::unique_ptr<LinuxWebView> LinuxWebView::Open(IWebView& owner, const std::string& program, unsigned long parent,
                                                  int width, int height) {
     if (program.empty() || parent == 0 || width <= 0 || height <= 0) return nullptr;
-    const IWebView::Background& background = owner.GetWebViewBackground();
-    const IWebView::SizeRange& range = owner.GetWebViewSizeRange();
-    auto process = EditorProcess::Start(
-        program, {program, std::to_string(parent), std::to_string(width), std::to_string(height),
-                  Hex(background.light), Hex(background.dark), SchemeName(background.scheme),
-                  std::to_string(range.minWidth), std::to_string(range.minHeight), std::to_string(range.maxWidth),
-                  std::to_string(range.maxHeight)});
+    EditorCommandLine line;
+    line.parent = parent;
+    line.width = width;
+    line.height = height;
+    line.background = owner.GetWebViewBackground();
+    line.range = owner.GetWebViewSizeRange();
+    std::vector<std::string> args = FormatEditorCommandLine(line);
+    args.insert(args.begin(), program);
+    auto process = EditorProcess::Start(program, args);
     if (!process) return nullptr;
     std::unique_ptr<LinuxWebView> view(new LinuxWebView(owner, std::move(process)));
     // Waiting here lets the host hear "no editor" when the process can't show one; the ready
