@@ -23,19 +23,12 @@ foreach(format ${BRENVALE_FORMATS})
     message(FATAL_ERROR "BRENVALE_FORMATS: unknown format '${format}' (known: ${brenvale_known_formats})")
   endif()
 endforeach()
-# One format per build (BRENVALE_FORMAT) is gone; CMake code that still asked for it would quietly
-# leave out what it guards, so asking stops the configure.
+# A build folder configured when one build made one format (BRENVALE_FORMAT) would now make every
+# format while its cache still names one: say so rather than leave it to be noticed.
 if(DEFINED CACHE{BRENVALE_FORMAT})
   message(FATAL_ERROR "BRENVALE_FORMAT is gone: every build makes the formats in BRENVALE_FORMATS "
                       "(reconfigure with -UBRENVALE_FORMAT)")
 endif()
-function(brenvale_format_is_gone variable access)
-  if(access MATCHES "READ")
-    message(FATAL_ERROR "BRENVALE_FORMAT is gone: every build makes the formats in BRENVALE_FORMATS; "
-                        "ask for a format's target instead, e.g. if(TARGET plugin_vst2)")
-  endif()
-endfunction()
-variable_watch(BRENVALE_FORMAT brenvale_format_is_gone)
 
 # The tests that hold the plug-in class without depending on its format (plugin, chain and editor
 # tests, instance creation, the replays of the format-free fuzz readers) are built on each of these
