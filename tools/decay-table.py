@@ -14,7 +14,7 @@ written: after the quantiser's last step the output's DC blocker (10 Hz) still d
 0.55 dB per ms, down to the smallest float.
 
     python3 tools/decay-table.py [--build build/release] [--runs 3] [--ranges] [--jobs 1]
-                                 [--tables lengths,single,bits,presets]
+                                 [--tables lengths,single,bits,presets] [--columns "Quality 0 %,..."]
 """
 import argparse
 import array
