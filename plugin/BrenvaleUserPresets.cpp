@@ -16,6 +16,10 @@ namespace {
 // The framework's chunk header in front of a state in a program chunk (little-endian on disk).
 constexpr std::int32_t kStateHeaderMagic = 0x70666674;
 constexpr std::int32_t kStateHeaderVersion = 0x00010000;
+// A file this system writes is 567 bytes at the defaults and never more than 820: the 60-byte
+// header, the 8-byte chunk header and a state of at most 752 bytes (were every value written with
+// 17 digits and an exponent).
+constexpr size_t kMaxPresetFileBytes = 1024 * 1024;
 
 bool HasFxpSuffix(const std::string& name) {
     return name.size() >= 4 && name.compare(name.size() - 4, 4, ".fxp") == 0;
@@ -50,7 +54,8 @@ bool Brenvale::SavePresetAsFXP(const char* path) {
 
 bool Brenvale::LoadPresetFromFXP(const char* path) {
     std::string bytes;
-    if (!brenvale::ReadWholeFile(path, bytes)) return false;  // a folder, an I/O error: nothing changes
+    // A folder, a FIFO, a device, a file far larger than any preset, an I/O error: nothing changes.
+    if (!brenvale::ReadWholeFile(path, kMaxPresetFileBytes, bytes)) return false;
     const auto program = editor::ParseFxpProgram(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                                  bytes.size(), GetUniqueID(), NParams());
     if (!program) return false;
