@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -65,8 +66,13 @@ bool Brenvale::LoadPresetFromFXP(const char* path) {
         chunk.PutBytes(program->chunk.data(), int(program->chunk.size()));
         std::int32_t magic = 0;
         const int start = chunk.Get(&magic, 0) > 0 && magic == kStateHeaderMagic ? 8 : 0;
-        if (UnserializeState(chunk, start) < 0) return false;  // nothing changed
+        // Unreadable, or naming no parameter: a load that would change nothing yet rename the
+        // current preset and tell the host fails instead.
+        if (ParamsInState(chunk, start) < 1) return false;
+        UnserializeState(chunk, start);
     } else {
+        const std::vector<float>& values = program->params;
+        if (std::none_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); })) return false;
         for (int i = 0; i < NParams(); ++i) {
             // A value that isn't a number would reach the engine as one: that parameter stays.
             if (std::isfinite(program->params[size_t(i)]))
