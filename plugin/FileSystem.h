@@ -23,7 +23,7 @@ std::FILE* CreateNewFile(const std::string& path);
 // blocking and never read), larger than maxBytes, or an I/O error.
 bool ReadWholeFile(const std::string& path, size_t maxBytes, std::string& contents);
 bool RenameOver(const std::string& from, const std::string& to);  // replaces an existing target
-bool RemoveFile(const std::string& path);
+bool RemoveFile(const std::string& path);  // never a folder
 // The names of a folder's entries in the listing's order, "." and ".." included, as UTF-8.
 bool ListFolder(const std::string& path, std::vector<std::string>& names);
 
