@@ -51,6 +51,7 @@ std::FILE* CreateTemporaryBeside(const std::string& path, std::string& temp) {
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::string& contents) {
+    RemoveStaleTemporaryFiles(FolderOf(path));
     std::string temp;
     std::FILE* file = CreateTemporaryBeside(path, temp);
     if (!file) return false;

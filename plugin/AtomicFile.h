@@ -9,4 +9,9 @@ namespace brenvale {
 // file is removed, and the result is false.
 bool WriteFileAtomically(const std::string& path, const std::string& contents);
 
+// Removes the temporary files that writers which no longer run (killed while saving) left in
+// folder, given with its trailing separator as FolderOf gives it. Only names of exactly the form
+// ".<pid>.<n>.tmp" whose process is gone; a live process's file and every other entry stay.
+void RemoveStaleTemporaryFiles(const std::string& folder);
+
 }  // namespace brenvale

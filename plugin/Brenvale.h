@@ -33,6 +33,9 @@ public:
     // State (BrenvaleState.cpp).
     bool SerializeState(IByteChunk& chunk) const override;
     int ReadState(const IByteChunk& chunk, int startPos, std::vector<double>& values) const override;
+    // How many parameters a state read from startPos sets, without setting them; -1 when it
+    // doesn't read.
+    int ParamsInState(const IByteChunk& chunk, int startPos) const;
     void OnIdle() override;
     // Audio chain (BrenvaleProcessing.cpp).
     void ProcessBlock(double** inputs, double** outputs, int nFrames) override;

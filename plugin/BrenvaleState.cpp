@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -60,4 +63,12 @@ int Brenvale::ReadState(const IByteChunk& chunk, int startPos, std::vector<doubl
     const char* bytes = reinterpret_cast<const char*>(chunk.GetData()) + pos;
     const std::string text(bytes, strnlen(bytes, size_t(n)));
     return ApplyJsonState(text, values) ? pos + n : -1;
+}
+
+int Brenvale::ParamsInState(const IByteChunk& chunk, int startPos) const {
+    // No value that the reader gives is NaN (it skips a stored NaN and clamps the rest), so every
+    // entry still NaN afterwards is a parameter that the state doesn't set.
+    std::vector<double> values(size_t(NParams()), std::numeric_limits<double>::quiet_NaN());
+    if (ReadState(chunk, startPos, values) < 0) return -1;
+    return int(std::count_if(values.begin(), values.end(), [](double v) { return !std::isnan(v); }));
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,10 @@ namespace {
 // The framework's chunk header in front of a state in a program chunk (little-endian on disk).
 constexpr std::int32_t kStateHeaderMagic = 0x70666674;
 constexpr std::int32_t kStateHeaderVersion = 0x00010000;
+// A file this system writes is 567 bytes at the defaults and never more than 820: the 60-byte
+// header, the 8-byte chunk header and a state of at most 752 bytes (were every value written with
+// 17 digits and an exponent).
+constexpr size_t kMaxPresetFileBytes = 1024 * 1024;
 
 bool HasFxpSuffix(const std::string& name) {
     return name.size() >= 4 && name.compare(name.size() - 4, 4, ".fxp") == 0;
@@ -50,7 +55,8 @@ bool Brenvale::SavePresetAsFXP(const char* path) {
 
 bool Brenvale::LoadPresetFromFXP(const char* path) {
     std::string bytes;
-    if (!brenvale::ReadWholeFile(path, bytes)) return false;  // a folder, an I/O error: nothing changes
+    // A folder, a FIFO, a device, a file far larger than any preset, an I/O error: nothing changes.
+    if (!brenvale::ReadWholeFile(path, kMaxPresetFileBytes, bytes)) return false;
     const auto program = editor::ParseFxpProgram(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                                  bytes.size(), GetUniqueID(), NParams());
     if (!program) return false;
@@ -60,8 +66,13 @@ bool Brenvale::LoadPresetFromFXP(const char* path) {
         chunk.PutBytes(program->chunk.data(), int(program->chunk.size()));
         std::int32_t magic = 0;
         const int start = chunk.Get(&magic, 0) > 0 && magic == kStateHeaderMagic ? 8 : 0;
-        if (UnserializeState(chunk, start) < 0) return false;  // nothing changed
+        // Unreadable, or naming no parameter: a load that would change nothing yet rename the
+        // current preset and tell the host fails instead.
+        if (ParamsInState(chunk, start) < 1) return false;
+        UnserializeState(chunk, start);
     } else {
+        const std::vector<float>& values = program->params;
+        if (std::none_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); })) return false;
         for (int i = 0; i < NParams(); ++i) {
             // A value that isn't a number would reach the engine as one: that parameter stays.
             if (std::isfinite(program->params[size_t(i)]))

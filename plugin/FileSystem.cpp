@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
+
 #if defined(_WIN32)
 #include <direct.h>
 #include <io.h>
@@ -35,11 +37,14 @@ std::string ParentOf(const std::string& path) {
     return parent.back() == ':' ? std::string() : parent;
 }
 
-bool ReadAll(std::FILE* file, std::string& contents) {
-    contents.clear();
+// False when the file holds more than maxBytes: it may have grown since its size was checked.
+bool ReadAll(std::FILE* file, size_t maxBytes, std::string& contents) {
     char buffer[65536];
     size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (n > maxBytes - contents.size()) return false;
+        contents.append(buffer, n);
+    }
     return !std::ferror(file);
 }
 
@@ -76,10 +81,23 @@ bool CreateFolder(const std::string& path) {
     return !wide.empty() && _wmkdir(wide.c_str()) == 0;
 }
 
-std::FILE* OpenFile(const std::string& path, const char* mode) {
-    const std::wstring wide = Utf8ToWide(path), wideMode = Utf8ToWide(mode);
-    return wide.empty() ? nullptr : _wfopen(wide.c_str(), wideMode.c_str());
+namespace {
+
+// Windows has no FIFO in a folder, but a device name ("NUL.fxp", "CON.fxp") opens a device.
+std::FILE* OpenRegularFile(const std::string& path, size_t maxBytes) {
+    const std::wstring wide = Utf8ToWide(path);
+    if (wide.empty()) return nullptr;
+    const int fd = _wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0) return nullptr;
+    struct _stat64 status {};
+    const bool regular = _fstat64(fd, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG &&
+                         std::uint64_t(status.st_size) <= maxBytes;
+    std::FILE* file = regular ? _fdopen(fd, "rb") : nullptr;
+    if (!file) _close(fd);
+    return file;
 }
+
+}  // namespace
 
 std::FILE* CreateNewFile(const std::string& path) {
     const std::wstring wide = Utf8ToWide(path);
@@ -138,7 +156,24 @@ bool PathExists(const std::string& path) {
 
 bool CreateFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
 
-std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+namespace {
+
+// Opening doesn't block (a FIFO without a writer would hold the caller there forever); the type is
+// checked on what was opened, so a link swapped in between can't slip a device past the check.
+std::FILE* OpenRegularFile(const std::string& path, size_t maxBytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat status {};
+    const int flags = fcntl(fd, F_GETFL);
+    const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                         std::uint64_t(status.st_size) <= maxBytes && flags != -1 &&
+                         fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    std::FILE* file = regular ? fdopen(fd, "rb") : nullptr;
+    if (!file) close(fd);
+    return file;
+}
+
+}  // namespace
 
 std::FILE* CreateNewFile(const std::string& path) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -152,7 +187,7 @@ bool RenameOver(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool RemoveFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
 bool ListFolder(const std::string& path, std::vector<std::string>& names) {
     names.clear();
@@ -176,11 +211,13 @@ std::string FolderOf(const std::string& path) {
     return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
-    std::FILE* file = OpenFile(path, "rb");
+bool ReadWholeFile(const std::string& path, size_t maxBytes, std::string& contents) {
+    contents.clear();
+    std::FILE* file = OpenRegularFile(path, maxBytes);
     if (!file) return false;
-    const bool ok = ReadAll(file, contents);
+    const bool ok = ReadAll(file, maxBytes, contents);
     std::fclose(file);
+    if (!ok) contents.clear();
     return ok;
 }
 

@@ -16,13 +16,14 @@ bool CreateFolder(const std::string& path);  // the last level only
 bool CreateFolders(const std::string& path);
 // The folder part of a path, up to and including its last separator; empty when there is none.
 std::string FolderOf(const std::string& path);
-std::FILE* OpenFile(const std::string& path, const char* mode);
 // Creates a file for binary writing; fails (errno EEXIST) when an entry of that name exists.
 std::FILE* CreateNewFile(const std::string& path);
-// The whole file; false when it can't be opened or read (a folder, an I/O error).
-bool ReadWholeFile(const std::string& path, std::string& contents);
+// The whole of a regular file of at most maxBytes (a link is followed to what it names). False, with
+// contents empty, for anything else: missing, a folder, a FIFO or a device (opened without
+// blocking and never read), larger than maxBytes, or an I/O error.
+bool ReadWholeFile(const std::string& path, size_t maxBytes, std::string& contents);
 bool RenameOver(const std::string& from, const std::string& to);  // replaces an existing target
-bool RemoveFile(const std::string& path);
+bool RemoveFile(const std::string& path);  // never a folder
 // The names of a folder's entries in the listing's order, "." and ".." included, as UTF-8.
 bool ListFolder(const std::string& path, std::vector<std::string>& names);
 

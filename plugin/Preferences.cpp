@@ -10,6 +10,9 @@
 namespace {
 
 constexpr const char* kPreferencesFile = "/preferences.json";
+// The plug-in writes at most 20 bytes ({"dark":-2147483648}); this leaves room for any hand edit,
+// and a larger file isn't ours to spend time and memory on when a host creates an instance.
+constexpr size_t kMaxPreferencesBytes = 64 * 1024;
 
 // The colour mode as a whole number, fractions cut towards zero; 0 when it isn't a number (true
 // and false count as 1 and 0) or lies outside the int range.
@@ -37,7 +40,8 @@ SPlugPref Brenvale::LoadPreferences() {
     if (!brenvale::SettingsFolder(folder)) return result;
     brenvale::EnsureSettingsFolder(folder);
     std::string text;
-    brenvale::ReadWholeFile(folder + kPreferencesFile, text);  // a file that can't be read is empty
+    // A file that can't be read, isn't a regular file or is too large reads as empty.
+    brenvale::ReadWholeFile(folder + kPreferencesFile, kMaxPreferencesBytes, text);
     try {
         nlohmann::json doc = nlohmann::json::parse(text);
         result.dark = ColourMode(doc["dark"]);  // non-const: a null document becomes an object

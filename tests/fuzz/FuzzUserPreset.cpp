@@ -18,8 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = fuzz::SettingsFolder() + "/fuzzed.fxp";
     fuzz::WriteFile(path, data, size);
     const std::vector<double> before = Values(*plug);
+    const std::string name = plug->GetPresetName(plug->GetCurrentPresetIdx());
     if (!plug->LoadPresetFromFXP(path.c_str())) {
         fuzz::Check(Values(*plug) == before, "a refused preset file changed values");
+        fuzz::Check(name == plug->GetPresetName(plug->GetCurrentPresetIdx()),
+                    "a refused preset file renamed the current preset");
         return 0;
     }
     for (double v : Values(*plug)) fuzz::Check(std::isfinite(v), "a preset file set a non-finite value");

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
+#include "BoundedChild.h"
 #include "Brenvale.h"
 #include "TempSettings.h"
 
@@ -77,6 +80,40 @@ TEST_F(PreferencesTest, FileContentsGiveTheColourMode) {
     }
     fs::remove(PrefsFile());
     EXPECT_EQ(Brenvale{InstanceInfo()}.prefs.dark, 0);
+}
+
+// A FIFO in the file's place blocked instance creation for ever (a host scanning plug-ins hung),
+// a link to /dev/zero was read without end, and a 200 MB file cost seconds and hundreds of MB:
+// only a regular file of at most 64 KiB is read (a link to one is followed); anything else reads
+// as no file, and stays as it was. Each instance is made in a child process, bounded in time and
+// memory, so that a reader that blocks or runs away fails the test.
+TEST_F(PreferencesTest, OnlyARegularFileWithinTheCapIsRead) {
+    constexpr std::size_t kCap = 64 * 1024;
+    fs::create_directories(SettingsDir());
+    const std::string padded = std::string(R"({"dark":2})") + std::string(kCap - 10, ' ');
+    const std::string linked = Root() + "/elsewhere.json";
+    WriteFile(linked, R"({"dark":1})");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        int dark;
+    };
+    const Case cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(PrefsFile().c_str(), 0600), 0); }, 0},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", PrefsFile()); }, 0},
+        {"one byte over the cap", [&] { WriteFile(PrefsFile(), padded + " "); }, 0},
+        {"exactly the cap", [&] { WriteFile(PrefsFile(), padded); }, 2},
+        {"link to a regular file", [&] { fs::create_symlink(linked, PrefsFile()); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(PrefsFile());
+        c.make();
+        const fs::file_type type = fs::symlink_status(PrefsFile()).type();
+        const int result = bounded::RunInChild([&] { return Brenvale{InstanceInfo()}.prefs.dark == c.dark ? 0 : 1; });
+        EXPECT_EQ(result, 0) << "-1: blocked, -2: killed (out of memory), 1: another colour mode";
+        EXPECT_EQ(fs::symlink_status(PrefsFile()).type(), type);
+    }
 }
 
 TEST_F(PreferencesTest, SavingWritesOnlyTheCompactMember) {

@@ -1,5 +1,5 @@
 // The settings folder of a new user account, made by Brenvale.so when a host opens it: every
-// missing level, with the permissions the user's file-creation mask gives.
+// missing level, with the permissions the user's file-creation mask gives; and a FIFO found there.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BoundedChild.h"
 #include "BrenvaleBinary.h"
 #include "TempSettings.h"
 
@@ -53,6 +54,18 @@ TEST_P(NewUserSettings, OpeningThePlugInMakesEveryMissingLevel) {
     EXPECT_TRUE(std::filesystem::is_directory(Root() + c.folder));
     for (const char* level : c.created) EXPECT_EQ(Mode(Root() + level), int(c.mode)) << level;
     EXPECT_EQ(Mode(home), homeMode);  // what was there stays as it was
+}
+
+// A host scanning plug-ins hung for ever in open when preferences.json was a FIFO; the plug-in
+// must open, in a child process bounded in time, with the FIFO left as it was.
+using SettingsFolder = TempSettings;
+
+TEST_F(SettingsFolder, AFifoAsPreferencesDoesNotBlockOpening) {
+    const std::string folder = Root() + "/data/Brenvale";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(mkfifo((folder + "/preferences.json").c_str(), 0600), 0);
+    EXPECT_EQ(bounded::RunInChild([] { return vst2test::Open() ? 0 : 1; }), 0) << "-1: blocked";
+    EXPECT_EQ(std::filesystem::status(folder + "/preferences.json").type(), std::filesystem::file_type::fifo);
 }
 
 INSTANTIATE_TEST_SUITE_P(
