@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Brenvale.h"
+#include "ChangedParams.h"
 #include "brenvale_editor_page.h"
 #include "editor/Base64.h"
 
@@ -154,7 +155,9 @@ bool Brenvale::OnMessage(int msgTag, int, int dataSize, const void* data) {
     try {
         const std::string text = PayloadText(dataSize, data);
         switch (msgTag) {
-            case kMsgTagLoadFactoryPreset:
+            case kMsgTagLoadFactoryPreset: {
+                // A recall the host did not ask for: it hears of each value it moved, as of an edit.
+                const ChangedParams before(*this);
                 if (text == "Empty") {
                     DefaultParamValues();
                     OnParamReset(kPresetRecall);
@@ -162,10 +165,15 @@ bool Brenvale::OnMessage(int msgTag, int, int dataSize, const void* data) {
                 } else {
                     RestorePreset(text.c_str());  // sends every value when it recalls one
                 }
+                before.InformHost(*this);
                 break;
+            }
             case kMsgTagLoadUserPreset: {
                 const std::string path = UserPresetPath(text);
-                if (!path.empty()) LoadPresetFromFXP(path.c_str());
+                if (path.empty()) break;
+                const ChangedParams before(*this);
+                LoadPresetFromFXP(path.c_str());
+                before.InformHost(*this);
                 break;
             }
             case kMsgTagSaveUserPreset: {

@@ -215,6 +215,43 @@ TEST_F(AAXWrapper, HostUpdatesReachTheMappingAndLatencyReachesTheHost) {
     EXPECT_DOUBLE_EQ(instance->GetParam(kDryWet), 0.5);
 }
 
+// A preset the editor recalls or loads reaches the host as one update per value it moved.
+TEST_F(AAXWrapper, EditorPresetTellsTheHostEveryValueItMoved) {
+    auto instance = Make();
+    Brenvale& plug = Plug(*instance);
+    const auto send = [&plug](int tag, const std::string& name) {
+        plug.SendArbitraryMsgFromUI(tag, -1, int(name.size()), name.data());
+    };
+    const auto moved = [&](const std::vector<double>& before) {
+        std::vector<std::pair<std::string, double>> changes;
+        for (int i = 0; i < 13; ++i)
+            if (instance->GetParam(i) != before[size_t(i)]) changes.emplace_back(std::to_string(i), instance->GetParam(i));
+        return changes;
+    };
+    const auto values = [&] {
+        std::vector<double> v;
+        for (int i = 0; i < 13; ++i) v.push_back(instance->GetParam(i));
+        return v;
+    };
+    struct Step {
+        int tag;
+        const char* name;
+        size_t moved;
+    };
+    instance->SetParam(kPreDelay, 0.9);
+    send(102, "Mine");
+    for (const Step& step : {Step{100, "Hall - Dark hall", 9}, Step{100, "Hall - Dark hall", 0},
+                             Step{100, "Empty", 9}, Step{101, "Mine", 1}, Step{101, "Nobody's", 0}}) {
+        SCOPED_TRACE(std::to_string(step.tag) + " " + step.name);
+        const std::vector<double> before = values();
+        instance->ClearParameterChanges();
+        send(step.tag, step.name);
+        const auto expected = moved(before);
+        EXPECT_EQ(expected.size(), step.moved);
+        EXPECT_EQ(instance->ParameterChanges(), expected);
+    }
+}
+
 TEST_F(AAXWrapper, RenderAllocatesNothingEvenWhenALongerBlockResets) {
     for (int channels : {1, 2}) {
         auto instance = Make(channels);

@@ -98,6 +98,36 @@ describe("editor page against the plug-in", () => {
     assert.notEqual((await s.param(3)).value, 1000, "the preset changed the length");
   });
 
+  it("tells the host of every value a preset chosen in the editor moves, and of no other", async () => {
+    const s = await openEditor();
+    const values = async () => {
+      const v = [];
+      for (let i = 0; i < kParamCount; ++i) v.push((await s.param(i)).normalized);
+      return v;
+    };
+    // The automation calls a choice sends, against the values it moved; and the other host calls.
+    const choose = async (name) => {
+      const before = await values();
+      const from = s.hostCalls.length;
+      await choosePreset(s.page, name);
+      await s.settle();
+      const after = await values();
+      const calls = s.hostCalls.slice(from);
+      assert.deepEqual(calls.filter((c) => c.opcode === 0).map((c) => [c.index, c.opt]),
+                       after.map((v, i) => [i, v]).filter(([i, v]) => v !== before[i]), name);
+      return { moved: after.filter((v, i) => v !== before[i]).length,
+               updates: calls.filter((c) => c.opcode === 42).length };
+    };
+    await typeInto(s.page, "#length-val", "7777");
+    await typeInto(s.page, "#predelay-val", "123");
+    await savePreset(s.page, "Mine");
+    await s.settle();
+    assert.deepEqual(await choose("Plate - Vocal plate"), { moved: 10, updates: 0 });
+    assert.deepEqual(await choose("Plate - Vocal plate"), { moved: 0, updates: 0 });
+    assert.deepEqual(await choose("Empty"), { moved: 10, updates: 0 });
+    assert.deepEqual(await choose("Mine"), { moved: 2, updates: 1 });
+  });
+
   it("saves a user preset named outside ASCII and loads it back", async () => {
     const settings = await makeSettingsDir();
     const s = await openEditor(settings);

@@ -64,6 +64,7 @@ public:
     // Host notifications.
     void SetLatency(int samples) override;  // also tells the latency property's listeners
     void InformHostOfPresetChange() override;
+    void InformHostOfParamChange(int paramIdx, double normalizedValue) override;  // to event listeners
     const char* GetTrackName() const override { return mTrackName.c_str(); }
 
     // The method functions of the plug-in interface record: self is the record, the object

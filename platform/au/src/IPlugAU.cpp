@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "au/Toolbox.h"
+
 IPlugAU::IPlugAU(const InstanceInfo& info, const Config& config)
     : IPlugAPIBase(config), IPlugProcessor(config), mCocoaViewClass(info.cocoaViewFactoryClassName) {
     mChannels[0] = std::max(1, MaxNChannels(kInput));
@@ -130,6 +132,15 @@ void IPlugAU::SetLatency(int samples) {
 
 void IPlugAU::InformHostOfPresetChange() {
     NotifyPropertyListeners(au::kPropPresentPreset, au::kScopeGlobal, 0);
+}
+
+// The host reads the value itself when it hears of the change.
+void IPlugAU::InformHostOfParamChange(int paramIdx, double /*normalizedValue*/) {
+    if (!AUEventListenerNotify || paramIdx < 0 || paramIdx >= NParams()) return;
+    au::Event event{};
+    event.eventType = au::kEventParameterValueChange;
+    event.argument.parameter = {mCI, au::ParameterID(paramIdx), au::kScopeGlobal, 0};
+    AUEventListenerNotify(nullptr, nullptr, &event);
 }
 
 // State.

@@ -27,3 +27,12 @@ extern "C" au::OSStatus AudioUnitGetProperty(au::ComponentInstance unit, au::Pro
 extern "C" void SetComponentInstanceStorage(au::ComponentInstance instance, void* storage) {
     if (instance) instance->storage = storage;
 }
+
+extern "C" au::OSStatus AUEventListenerNotify(void*, void*, const au::Event* event) {
+    if (!event) return au::kParamErr;
+    const au::ComponentInstance unit = event->eventType == au::kEventPropertyChange
+                                           ? event->argument.property.audioUnit
+                                           : event->argument.parameter.audioUnit;
+    if (unit && unit->eventListener) unit->eventListener(*event);
+    return au::kNoErr;
+}

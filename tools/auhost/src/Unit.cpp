@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -36,6 +37,7 @@ Unit::Unit(au::FactoryFunction factory) { OpenWithFactory(factory); }
 Unit::Unit(au::ComponentEntryFunction entry) { OpenWithEntry(entry); }
 
 void Unit::OpenWithFactory(au::FactoryFunction factory) {
+    record.eventListener = [this](const au::Event& event) { OnEvent(event); };
     const au::ComponentDescription description{au::kTypeEffect, 0, 0, 0, 0};
     record.plugIn = factory(&description);
     if (!record.plugIn) throw std::runtime_error("the factory gave no record");
@@ -48,6 +50,7 @@ void Unit::OpenWithFactory(au::FactoryFunction factory) {
 }
 
 void Unit::OpenWithEntry(au::ComponentEntryFunction entry) {
+    record.eventListener = [this](const au::Event& event) { OnEvent(event); };
     record.entry = entry;
     Check(CallEntry(au::kComponentOpen, {}), "open");
     if (!record.storage) throw std::runtime_error("open stored no instance");
@@ -152,6 +155,24 @@ au::OSStatus Unit::RemovePropertyListener(au::PropertyID id, au::PropertyListene
                                                                 proc, userData);
     return CallEntry(au::kSelectRemovePropertyListenerWithUserData,
                      {long(id), reinterpret_cast<long>(proc), AsLong(userData)});
+}
+
+void Unit::OnEvent(const au::Event& event) {
+    if (event.eventType != au::kEventParameterValueChange) return;
+    ParameterNotice notice{event.argument.parameter.parameterID, 0.f};
+    if (GetParameter(notice.id, &notice.value) != au::kNoErr) notice.value = std::nanf("");
+    std::lock_guard<std::mutex> lock(noticesMutex);
+    notices.push_back(notice);
+}
+
+std::vector<Unit::ParameterNotice> Unit::ParameterNotices() const {
+    std::lock_guard<std::mutex> lock(noticesMutex);
+    return notices;
+}
+
+void Unit::ClearParameterNotices() {
+    std::lock_guard<std::mutex> lock(noticesMutex);
+    notices.clear();
 }
 
 std::vector<std::string> Unit::ParameterNames() {

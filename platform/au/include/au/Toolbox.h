@@ -11,6 +11,11 @@ __attribute__((weak)) au::OSStatus AudioUnitGetProperty(au::ComponentInstance un
                                                         au::Scope scope, au::Element element,
                                                         void* outData, uint32_t* ioDataSize);
 
+// Tells every event listener of the host of an event; the unit names itself in the event. A
+// parameter value event carries no value: listeners read it from the unit.
+__attribute__((weak)) au::OSStatus AUEventListenerNotify(void* sendingListener, void* sendingObject,
+                                                         const au::Event* event);
+
 // Component Manager: the value handed back to the entry function with every later call.
 __attribute__((weak)) void SetComponentInstanceStorage(au::ComponentInstance instance, void* storage);
 

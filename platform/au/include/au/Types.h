@@ -228,6 +228,36 @@ struct ParameterEvent {
     } eventValues;
 };
 
+// What a unit tells the host's event listeners (the audio toolbox's event notification).
+enum : uint32_t {
+    kEventParameterValueChange = 0,
+    kEventBeginParameterChangeGesture = 1,
+    kEventEndParameterChangeGesture = 2,
+    kEventPropertyChange = 3,
+};
+
+struct EventParameter {
+    ComponentInstance audioUnit;
+    ParameterID parameterID;
+    Scope scope;
+    Element element;
+};
+
+struct EventProperty {
+    ComponentInstance audioUnit;
+    PropertyID propertyID;
+    Scope scope;
+    Element element;
+};
+
+struct Event {
+    uint32_t eventType;
+    union {
+        EventParameter parameter;  // the value and gesture events
+        EventProperty property;
+    } argument;
+};
+
 struct Preset {
     int32_t presetNumber;
     String* presetName;  // GetProperty hands out a reference the caller releases

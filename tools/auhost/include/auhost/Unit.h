@@ -2,7 +2,9 @@
 // One Audio Unit instance as a host sees it: opened through the component's factory record or its
 // Component Manager entry, driven through the selectors, closed.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@ struct au::ComponentInstanceRecord {
     au::PlugInInterface* plugIn = nullptr;      // factory path: the component's record
     au::ComponentEntryFunction entry = nullptr;  // Component Manager path
     void* storage = nullptr;                     // what the entry's open selector stored
+    // The host's listener for the events the unit sends (AUEventListenerNotify); from any thread.
+    std::function<void(const au::Event&)> eventListener;
 };
 
 namespace auhost {
@@ -61,6 +65,16 @@ public:
     au::OSStatus AddPropertyListener(au::PropertyID id, au::PropertyListenerProc proc, void* userData);
     au::OSStatus RemovePropertyListener(au::PropertyID id, au::PropertyListenerProc proc, void* userData);
 
+    // Every parameter value event the unit sent, in order, with the value the unit gave when
+    // asked as the event arrived (as a host's listener reads it).
+    struct ParameterNotice {
+        au::ParameterID id;
+        float value;
+        bool operator==(const ParameterNotice& o) const { return id == o.id && value == o.value; }
+    };
+    std::vector<ParameterNotice> ParameterNotices() const;
+    void ClearParameterNotices();
+
     // Typed helpers (global scope unless given); each throws std::runtime_error on an error status.
     template <typename T>
     T Get(au::PropertyID id, au::Scope scope = au::kScopeGlobal, au::Element element = 0) {
@@ -95,8 +109,12 @@ private:
     void OpenWithFactory(au::FactoryFunction factory);
     void OpenWithEntry(au::ComponentEntryFunction entry);
 
+    void OnEvent(const au::Event& event);
+
     au::ComponentInstanceRecord record;
     bool open = false;
+    mutable std::mutex noticesMutex;
+    std::vector<ParameterNotice> notices;
 };
 
 }  // namespace auhost
