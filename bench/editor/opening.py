@@ -34,6 +34,8 @@ def open_once(vst2host, plugin, seconds, trace):
     if not opened or not settled:
         sys.exit(f"{plugin}: no opening measured\n{run.stdout}\n{run.stderr}")
     kinds = re.findall(r"^frame\s+\d+ ms\s+(\w+)", run.stdout, re.M)
+    # A window that never changed did not settle within the watch: count the whole watch.
+    settled_ms = int(settled.group(1)) if len(kinds) > 1 else int(seconds * 1000)
     steps = {}
     start = None
     for line in run.stderr.splitlines():
@@ -44,7 +46,7 @@ def open_once(vst2host, plugin, seconds, trace):
         if start is None:
             start = t
         steps.setdefault(f"{m.group(2)} {m.group(3)}", t - start)
-    return int(opened.group(1)), int(settled.group(1)), kinds, steps
+    return int(opened.group(1)), settled_ms, kinds, steps
 
 
 def spread(values):
@@ -57,7 +59,7 @@ def main():
     p.add_argument("--ours", required=True, action="append")
     p.add_argument("--other", required=True)
     p.add_argument("--rounds", type=int, default=12)
-    p.add_argument("--seconds", type=float, default=4)
+    p.add_argument("--seconds", type=float, default=6)
     a = p.parse_args()
 
     plugins = [(f"ours{i + 1}" if len(a.ours) > 1 else "ours", path) for i, path in enumerate(a.ours)]
