@@ -6,7 +6,7 @@ au_packages=(gobjc++ libgnustep-base-dev libgnustep-gui-dev)
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libsndfile1-dev sox locales
           g++-mingw-w64-x86-64 wine64 wine chromium
-          libwebkit2gtk-4.1-dev libgtk-3-dev libx11-dev zlib1g-dev xvfb xdotool x11-utils
+          libwebkit2gtk-4.1-dev libgtk-3-dev libx11-dev libegl-dev zlib1g-dev xvfb xdotool x11-utils
           clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}" "${au_packages[@]}"; do

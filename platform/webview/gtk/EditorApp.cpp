@@ -22,9 +22,12 @@
 #include <webkit2/webkit2.h>
 
 #include "EditorBackground.h"
+#include "EditorEnvironment.h"
 #include "EditorSize.h"
+#include "GraphicsWarmUp.h"
 #include "webview/EditorChannel.h"
 #include "webview/EditorCommandLine.h"
+#include "webview/StartupTrace.h"
 
 namespace webview {
 namespace {
@@ -42,6 +45,18 @@ constexpr const char* kViewportScript =
     " m.content = 'width=device-width, initial-scale=1.0, maximum-scale=1.0, user-scalable=no, shrink-to-fit=YES';"
     " (document.head || document.documentElement).appendChild(m); })();";
 
+// With the opening traced: the page's own steps, up to the first frame drawn after each change of
+// the root element's classes (where a page's opening script shows that it has revealed itself).
+constexpr const char* kTraceScript =
+    "(function () { const t = function (s) { window.webkit.messageHandlers.trace.postMessage(s); };"
+    " t('document start');"
+    " document.addEventListener('DOMContentLoaded', function () { t('content loaded'); });"
+    " document.fonts.ready.then(function () { t('fonts ready'); });"
+    " new MutationObserver(function () {"
+    "   const step = 'root class \"' + document.documentElement.className + '\"'; t(step);"
+    "   requestAnimationFrame(function () { requestAnimationFrame(function () { t('frame after ' + step); }); });"
+    " }).observe(document.documentElement, {attributes: true, attributeFilter: ['class']}); })();";
+
 struct App {
     int fd = -1;
     Display* display = nullptr;
@@ -56,6 +71,7 @@ struct App {
     std::string out;
     guint outWatch = 0;
     bool loadFailed = false;
+    bool evaluated = false;
     bool quitting = false;
 };
 
@@ -141,10 +157,13 @@ GdkFilterReturn OnXEvent(GdkXEvent* xevent, GdkEvent*, gpointer data) {
 void Handle(App& app, FrameKind kind, const std::string& payload) {
     switch (kind) {
         case FrameKind::LoadHtml:
+            TraceStep("editor", "document received");
             app.loadFailed = false;
             webkit_web_view_load_html(app.view, payload.c_str(), nullptr);
             break;
         case FrameKind::Evaluate:
+            if (!app.evaluated) TraceStep("editor", "first script received");
+            app.evaluated = true;
             webkit_web_view_evaluate_javascript(app.view, payload.data(), gssize(payload.size()), nullptr, nullptr,
                                                 nullptr, nullptr, nullptr);
             break;
@@ -192,8 +211,16 @@ void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
     }
 }
 
+void OnTraceMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+    char* step = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+    TraceStep("page", step);
+    g_free(step);
+}
+
 void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     App& app = *static_cast<App*>(data);
+    static const char* const kEvents[] = {"load started", "load redirected", "load committed", "load finished"};
+    if (unsigned(event) < 4) TraceStep("editor", kEvents[event]);
     if (event == WEBKIT_LOAD_FINISHED && !app.loadFailed) Send(app, FrameKind::Loaded, {});
 }
 
@@ -259,6 +286,11 @@ WebKitWebView* MakeView(App& app) {
     add(kNoContextMenuScript, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
     add(kViewportScript, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END);
     g_signal_connect(content, "script-message-received::callback", G_CALLBACK(OnScriptMessage), &app);
+    if (StartupTraceOn()) {
+        add(kTraceScript, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
+        g_signal_connect(content, "script-message-received::trace", G_CALLBACK(OnTraceMessage), nullptr);
+        webkit_user_content_manager_register_script_message_handler(content, "trace");
+    }
     webkit_user_content_manager_register_script_message_handler(content, "callback");
 
     // Ephemeral: nothing written to the user's cache or data folders.
@@ -294,6 +326,7 @@ void ReapChildren() {
 }  // namespace
 
 int RunEditorApp(int argc, char** argv) {
+    TraceStep("editor", "main");
     EditorCommandLine line;
     struct stat st {};
     if (!ParseEditorCommandLine(argc - 1, argv + 1, line) || ::fstat(kChannelFd, &st) != 0 || !S_ISSOCK(st.st_mode)) {
@@ -305,9 +338,12 @@ int RunEditorApp(int argc, char** argv) {
     ::fcntl(kChannelFd, F_SETFD, FD_CLOEXEC);
     ::fcntl(kChannelFd, F_SETFL, ::fcntl(kChannelFd, F_GETFL) | O_NONBLOCK);
     ::signal(SIGPIPE, SIG_IGN);
+    PrepareEditorEnvironment();
+    GraphicsWarmUp warmUp;
 
     gdk_set_allowed_backends("x11");  // embedding needs X11 (XWayland on Wayland desktops)
     if (!gtk_init_check(&argc, &argv)) return 1;
+    TraceStep("editor", "gtk initialised");
     // The host may destroy its window, and ours in it, at any moment: GTK's requests on them then
     // fail, and GDK would end the program on an X error it did not expect. Here every one is.
     gdk_x11_display_error_trap_push(gdk_display_get_default());
@@ -330,22 +366,31 @@ int RunEditorApp(int argc, char** argv) {
     // for the web view's creation (the longest step); what the plug-in sends meanwhile waits in the
     // socket.
     Send(app, FrameKind::Ready, {});
+    TraceStep("editor", "ready sent");
     app.plug = gtk_plug_new(app.cover ? app.cover : app.parent);
     g_signal_connect(app.plug, "destroy", G_CALLBACK(OnPlugDestroyed), &app);
     app.view = MakeView(app);
+    TraceStep("editor", "web view created");
     app.holder = gtk_layout_new(nullptr, nullptr);
     UseBackground({app.plug, app.holder}, app.view, colour);
     gtk_layout_put(GTK_LAYOUT(app.holder), GTK_WIDGET(app.view), 0, 0);
     gtk_container_add(GTK_CONTAINER(app.plug), app.holder);
     SizeView(app, width, height);
+    // WebKit starts EGL as it launches its web process, at the first load: not beside the warm-up.
+    warmUp.Finish();
+    TraceStep("editor", "graphics driver loaded");
+    // The document is usually waiting already: loading it before the window shows starts WebKit's
+    // web process (the longest step) that much sooner.
+    const bool reading = OnReadable(app.fd, G_IO_IN, &app) == G_SOURCE_CONTINUE;
     gtk_widget_show_all(app.plug);
     // The host's window is no XEmbed socket, so nobody else maps the plug.
     GdkWindow* window = gtk_widget_get_window(app.plug);
     if (!window) return 1;
     XMapWindow(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window));
     XFlush(GDK_WINDOW_XDISPLAY(window));
+    TraceStep("editor", "shown");
 
-    g_unix_fd_add(app.fd, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), OnReadable, &app);
+    if (reading) g_unix_fd_add(app.fd, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), OnReadable, &app);
     if (!app.quitting) gtk_main();
 
     // Tear the view down first, so that WebKit ends its processes, then wait for them.

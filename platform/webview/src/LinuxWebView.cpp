@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include "webview/EditorCommandLine.h"
+#include "webview/StartupTrace.h"
 
 namespace webview {
 
 std::unique_ptr<LinuxWebView> LinuxWebView::Open(IWebView& owner, const std::string& program, unsigned long parent,
                                                  int width, int height) {
     if (program.empty() || parent == 0 || width <= 0 || height <= 0) return nullptr;
+    TraceStep("plugin", "open");
     EditorCommandLine line;
     line.parent = parent;
     line.width = width;
@@ -22,16 +24,21 @@ std::unique_ptr<LinuxWebView> LinuxWebView::Open(IWebView& owner, const std::str
     args.insert(args.begin(), program);
     auto process = EditorProcess::Start(program, args);
     if (!process) return nullptr;
+    TraceStep("plugin", "editor started");
     std::unique_ptr<LinuxWebView> view(new LinuxWebView(owner, std::move(process)));
     // Waiting here lets the host hear "no editor" when the process can't show one; the ready
     // frame itself is delivered on the first pump, once the owner holds this backend.
     if (!view->mProcess->WaitFor(FrameKind::Ready, kStartTimeout, view->mPending)) return nullptr;
+    TraceStep("plugin", "editor ready");
     return view;
 }
 
 LinuxWebView::~LinuxWebView() { *mAlive = false; }
 
-void LinuxWebView::LoadHTML(const std::string& html) { mProcess->Send(FrameKind::LoadHtml, html); }
+void LinuxWebView::LoadHTML(const std::string& html) {
+    mProcess->Send(FrameKind::LoadHtml, html);
+    TraceStep("plugin", "document sent");
+}
 
 void LinuxWebView::EvaluateJavaScript(const std::string& script) { mProcess->Send(FrameKind::Evaluate, script); }
 
@@ -52,7 +59,9 @@ void LinuxWebView::Pump() {
                 mOwner.OnWebViewReady();
                 break;
             case FrameKind::Loaded:
+                TraceStep("plugin", "loaded");
                 mOwner.OnWebContentLoaded();
+                TraceStep("plugin", "values sent");
                 break;
             case FrameKind::Message:
                 mOwner.OnMessageFromWebView(frame.payload.c_str());
