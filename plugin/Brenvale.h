@@ -42,9 +42,10 @@ public:
     SPlugPref LoadPreferences();
     void SavePreferences(SPlugPref newPrefs);
     void LoadPresets();
-    // User preset files (BrenvaleUserPresets.cpp); each returns whether it succeeded.
+    // User preset files (BrenvaleUserPresets.cpp); each returns whether it succeeded. A save that
+    // fails leaves the errno of the failed write in *error, when given.
     bool LoadPresetFromFXP(const char* path);
-    bool SavePresetAsFXP(const char* path);
+    bool SavePresetAsFXP(const char* path, int* error = nullptr);
 
     // State shared by the audio chain, the editor side and the preset code, in construction order.
     int engineChannels = -1;
