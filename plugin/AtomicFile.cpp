@@ -50,25 +50,26 @@ std::FILE* CreateTemporaryBeside(const std::string& path, std::string& temp) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::string& contents, int* error) {
-    // The first failing step's reason: the later ones only follow from it.
-    bool failed = false;
-    const auto step = [&failed, error](bool done) {
-        if (!done && !failed && error) *error = errno;
-        failed = failed || !done;
+bool WriteFileAtomically(const std::string& path, const std::string& contents) {
+    std::string temp;
+    std::FILE* file = CreateTemporaryBeside(path, temp);
+    if (!file) return false;
+    int error = 0;  // the first failing step's reason: the later ones only follow from it
+    const auto step = [&error](bool done) {
+        if (!done && error == 0) error = errno != 0 ? errno : EIO;
         return done;
     };
     errno = 0;
-    std::string temp;
-    std::FILE* file = CreateTemporaryBeside(path, temp);
-    if (!step(file != nullptr)) return false;
     bool ok = step(std::fwrite(contents.data(), 1, contents.size(), file) == contents.size());
     ok = step(std::fflush(file) == 0) && ok;
     ok = step(SyncToDisk(file)) && ok;
     ok = step(std::fclose(file) == 0) && ok;
 
     ok = ok && step(RenameOver(temp, path));
-    if (!ok) RemoveFile(temp);
+    if (!ok) {
+        RemoveFile(temp);
+        errno = error;
+    }
     return ok;
 }
 

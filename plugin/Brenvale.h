@@ -43,9 +43,9 @@ public:
     void SavePreferences(SPlugPref newPrefs);
     void LoadPresets();
     // User preset files (BrenvaleUserPresets.cpp); each returns whether it succeeded. A save that
-    // fails leaves the errno of the failed write in *error, when given.
+    // fails leaves the reason in errno.
     bool LoadPresetFromFXP(const char* path);
-    bool SavePresetAsFXP(const char* path, int* error = nullptr);
+    bool SavePresetAsFXP(const char* path);
 
     // State shared by the audio chain, the editor side and the preset code, in construction order.
     int engineChannels = -1;

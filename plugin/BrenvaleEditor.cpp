@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <cstdint>
@@ -104,9 +105,8 @@ std::string SaveUserPreset(Brenvale& plug, const std::string& name) {
     if (!brenvale::IsAcceptedPresetName(name)) return brenvale::RefusedNameText();
     const std::string path = UserPresetPath(name);
     if (path.empty()) return brenvale::NoSettingsFolderText();
-    int error = 0;
     std::lock_guard<std::mutex> lock(plug.fileMutex);
-    return plug.SavePresetAsFXP(path.c_str(), &error) ? std::string() : brenvale::SaveFailureText(error);
+    return plug.SavePresetAsFXP(path.c_str()) ? std::string() : brenvale::SaveFailureText(errno);
 }
 
 }  // namespace

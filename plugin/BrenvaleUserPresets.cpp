@@ -43,7 +43,7 @@ void Brenvale::LoadPresets() {
     }
 }
 
-bool Brenvale::SavePresetAsFXP(const char* path, int* error) {
+bool Brenvale::SavePresetAsFXP(const char* path) {
     IByteChunk chunk;
     chunk.Put(&kStateHeaderMagic);
     chunk.Put(&kStateHeaderVersion);
@@ -52,7 +52,7 @@ bool Brenvale::SavePresetAsFXP(const char* path, int* error) {
         editor::BuildFxpChunkProgram(GetUniqueID(), GetPluginVersion(true), NParams(),
                                      GetPresetName(GetCurrentPresetIdx()), chunk.GetData(), size_t(chunk.Size()));
     // Through a temporary file renamed over the target: a failed write keeps the preset that was there.
-    return brenvale::WriteFileAtomically(path, std::string(file.begin(), file.end()), error);
+    return brenvale::WriteFileAtomically(path, std::string(file.begin(), file.end()));
 }
 
 bool Brenvale::LoadPresetFromFXP(const char* path) {

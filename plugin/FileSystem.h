@@ -21,8 +21,7 @@ std::FILE* OpenFile(const std::string& path, const char* mode);
 std::FILE* CreateNewFile(const std::string& path);
 // The whole file; false when it can't be opened or read (a folder, an I/O error).
 bool ReadWholeFile(const std::string& path, std::string& contents);
-// Replaces an existing target; on failure errno tells why, on Windows too.
-bool RenameOver(const std::string& from, const std::string& to);
+bool RenameOver(const std::string& from, const std::string& to);  // replaces an existing target
 bool RemoveFile(const std::string& path);
 // The names of a folder's entries in the listing's order, "." and ".." included, as UTF-8.
 bool ListFolder(const std::string& path, std::vector<std::string>& names);
