@@ -1,6 +1,7 @@
 // A save that writes no file answers with the reason, in words for the Save dialog, and no list;
 // the preset that was there stays. Cases that need a read-only or full file system run in a child
-// process with a small file system of its own, and are skipped where the system allows none.
+// process with a small file system of its own, and are skipped where the system allows none; the
+// case of a folder without write permission runs in a child that is not root.
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 
@@ -51,12 +53,21 @@ protected:
     // Runs body in a child process whose settings folder is a 64 KB file system of its own, and
     // returns what body returned. Sets skipped where no such file system can be made.
     std::string InSmallFileSystem(const std::function<std::string()>& body) {
+        return InChild([&] {
+            if (!OwnMounts() || mount("tmpfs", Settings().c_str(), "tmpfs", 0, "size=64k") != 0) _exit(kSkipped);
+            return body();
+        });
+    }
+
+    // Runs body in a child process and returns what it returned; a child that exits with
+    // kSkipped sets skipped.
+    std::string InChild(const std::function<std::string()>& body) {
         int fds[2];
         if (pipe(fds) != 0) ADD_FAILURE() << "pipe";
+        std::fflush(nullptr);
         const pid_t child = fork();
         if (child == 0) {
             close(fds[0]);
-            if (!OwnMounts() || mount("tmpfs", Settings().c_str(), "tmpfs", 0, "size=64k") != 0) _exit(kSkipped);
             const std::string out = body();
             const bool written = write(fds[1], out.data(), out.size()) == ssize_t(out.size());
             _exit(written ? 0 : 1);
@@ -187,4 +198,19 @@ TEST_F(SaveFailure, FullFileSystem) {
     if (skipped) GTEST_SKIP() << "no file system of the test's own can be mounted here";
     EXPECT_EQ(SamfdPayload(out.substr(0, out.find('\n')), 202), "Not saved: the disk is full.");
     EXPECT_EQ(out.substr(out.find('\n') + 1), "2222.000000");
+}
+
+// A folder the user may not write to. Root may write anywhere, so the child gives up root first.
+TEST_F(SaveFailure, NoPermission) {
+    Open();
+    const std::string out = InChild([&] {
+        std::filesystem::permissions(Settings(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(kSkipped);
+        Request(102, "Keep");
+        return view->scripts.size() == 1 ? view->scripts[0] : "no single answer";
+    });
+    std::filesystem::permissions(Settings(), std::filesystem::perms::owner_all);
+    if (skipped) GTEST_SKIP() << "the test could not give up root";
+    EXPECT_EQ(SamfdPayload(out, 202), "Not saved: no permission to write to the presets folder.");
+    EXPECT_FALSE(std::filesystem::exists(Settings() / "Keep.fxp"));
 }
