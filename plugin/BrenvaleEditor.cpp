@@ -12,11 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "Brenvale.h"
+#include "brenvale_editor_page.h"
+#include "editor/Base64.h"
+
+// User preset names, save failures and the list in pieces.
 #include "PresetListPieces.h"
 #include "PresetName.h"
 #include "SaveFailure.h"
-#include "brenvale_editor_page.h"
-#include "editor/Base64.h"
 
 // The plug-in's side of the web editor: loading the page, filling it when it opens, and the page's
 // requests (recall a preset by name, load and save user presets, store the colour mode).
