@@ -55,13 +55,22 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
     std::string temp;
     std::FILE* file = CreateTemporaryBeside(path, temp);
     if (!file) return false;
-    bool ok = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = SyncToDisk(file) && ok;
-    ok = std::fclose(file) == 0 && ok;
+    int error = 0;  // the first failing step's reason: the later ones only follow from it
+    const auto step = [&error](bool done) {
+        if (!done && error == 0) error = errno != 0 ? errno : EIO;
+        return done;
+    };
+    errno = 0;
+    bool ok = step(std::fwrite(contents.data(), 1, contents.size(), file) == contents.size());
+    ok = step(std::fflush(file) == 0) && ok;
+    ok = step(SyncToDisk(file)) && ok;
+    ok = step(std::fclose(file) == 0) && ok;
 
-    ok = ok && RenameOver(temp, path);
-    if (!ok) RemoveFile(temp);
+    ok = ok && step(RenameOver(temp, path));
+    if (!ok) {
+        RemoveFile(temp);
+        errno = error;
+    }
     return ok;
 }
 

@@ -45,7 +45,8 @@ public:
     SPlugPref LoadPreferences();
     void SavePreferences(SPlugPref newPrefs);
     void LoadPresets();
-    // User preset files (BrenvaleUserPresets.cpp); each returns whether it succeeded.
+    // User preset files (BrenvaleUserPresets.cpp); each returns whether it succeeded. A save that
+    // fails leaves the reason in errno.
     bool LoadPresetFromFXP(const char* path);
     bool SavePresetAsFXP(const char* path);
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <cstdint>
@@ -15,6 +16,11 @@
 #include "brenvale_editor_page.h"
 #include "editor/Base64.h"
 
+// User preset names, save failures and the list in pieces.
+#include "PresetListPieces.h"
+#include "PresetName.h"
+#include "SaveFailure.h"
+
 // The plug-in's side of the web editor: loading the page, filling it when it opens, and the page's
 // requests (recall a preset by name, load and save user presets, store the colour mode).
 
@@ -26,8 +32,18 @@ enum EMsgTags {
     kMsgTagLoadUserPreset = 101,
     kMsgTagSaveUserPreset = 102,
     kMsgTagUserPresetList = 200,
+    // The page joins these pieces in order, and a tag 200 after them ends the list: a long list
+    // travels in scripts of a bounded length.
+    kMsgTagUserPresetListPart = 201,
+    // A save that wrote nothing: the reason, as text for the Save dialog.
+    kMsgTagSaveUserPresetFailed = 202,
     kMsgTagPreferences = 999,
 };
+
+// JSON bytes in one piece of the user preset list: its script, in base64, stays well below the
+// web view's longest script.
+constexpr std::size_t kPresetListPieceBytes = 256 * 1024;
+static_assert(kPresetListPieceBytes / 3 * 4 + 64 < IWebView::kMaxScriptLength, "a piece must fit one script");
 
 constexpr const char* kCopyright = "Copyright (C) 2026 Tallmor. All rights reserved.";
 
@@ -48,12 +64,6 @@ std::string PayloadText(int dataSize, const void* data) {
     if (dataSize <= 0 || !data) return {};
     const char* bytes = static_cast<const char*>(data);
     return std::string(bytes, strnlen(bytes, size_t(dataSize)));
-}
-
-// Names are joined to the settings folder, so they must not leave it.
-bool IsAcceptedPresetName(const std::string& name) {
-    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find("..") == std::string::npos;
 }
 
 // The leading decimal integer: blanks skipped, optional sign, digits; 0 without digits. Values
@@ -79,15 +89,27 @@ void SendParameterValues(Brenvale& plug) {
         plug.SendParameterValueFromDelegate(i, plug.GetParam(i)->GetNormalized(), true);
 }
 
+// A list short enough for one script goes as one tag 200, as it always did.
 void SendUserPresetList(Brenvale& plug) {
-    SendText(plug, kMsgTagUserPresetList, Dump(nlohmann::json(plug.userPresets)));
+    const std::vector<std::string> pieces = brenvale::PresetListPieces(plug.userPresets, kPresetListPieceBytes);
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) SendText(plug, kMsgTagUserPresetListPart, pieces[i]);
+    SendText(plug, kMsgTagUserPresetList, pieces.back());
 }
 
 // The settings folder path of a user preset, or empty when the name is refused or no folder exists.
 std::string UserPresetPath(const std::string& name) {
     std::string folder;
-    if (!IsAcceptedPresetName(name) || !brenvale::SettingsFolder(folder)) return {};
+    if (!brenvale::IsAcceptedPresetName(name) || !brenvale::SettingsFolder(folder)) return {};
     return folder + "/" + name + ".fxp";
+}
+
+// Saves the current state under the name: empty when it did, else why not, for the user.
+std::string SaveUserPreset(Brenvale& plug, const std::string& name) {
+    if (!brenvale::IsAcceptedPresetName(name)) return brenvale::RefusedNameText();
+    const std::string path = UserPresetPath(name);
+    if (path.empty()) return brenvale::NoSettingsFolderText();
+    std::lock_guard<std::mutex> lock(plug.fileMutex);
+    return plug.SavePresetAsFXP(path.c_str()) ? std::string() : brenvale::SaveFailureText(errno);
 }
 
 }  // namespace
@@ -177,11 +199,11 @@ bool Brenvale::OnMessage(int msgTag, int, int dataSize, const void* data) {
                 break;
             }
             case kMsgTagSaveUserPreset: {
-                if (!IsAcceptedPresetName(text)) break;
-                const std::string path = UserPresetPath(text);
-                if (!path.empty()) {
-                    std::lock_guard<std::mutex> lock(fileMutex);
-                    SavePresetAsFXP(path.c_str());
+                // One answer: the new list when the file is written, the reason when it isn't.
+                const std::string failure = SaveUserPreset(*this, text);
+                if (!failure.empty()) {
+                    SendText(*this, kMsgTagSaveUserPresetFailed, failure);
+                    break;
                 }
                 LoadPresets();
                 SendUserPresetList(*this);

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Brenvale.h"
 #include "AtomicFile.h"
 #include "FileSystem.h"
+#include "PresetName.h"
 #include "editor/FxpProgram.h"
 
 // User presets: the list of the settings folder's ".fxp" files, and reading and writing one file.
@@ -36,9 +38,14 @@ void Brenvale::LoadPresets() {
     if (!haveFolder) return;
     std::vector<std::string> names;
     if (!brenvale::ListFolder(folder, names)) return;
-    // Names alone decide, in the listing's order: the kind and content of an entry don't matter.
-    for (const std::string& name : names)
-        if (HasFxpSuffix(name)) userPresets.push_back(name.substr(0, name.size() - 4));
+    // Names alone decide, in the listing's order: the kind and content of an entry don't matter. A
+    // name that a load would refuse, or that the page can't send back byte for byte (not UTF-8), is
+    // left out: choosing it could never load anything.
+    for (const std::string& name : names) {
+        if (!HasFxpSuffix(name)) continue;
+        std::string preset = name.substr(0, name.size() - 4);
+        if (brenvale::IsAcceptedPresetName(preset) && brenvale::IsUtf8(preset)) userPresets.push_back(std::move(preset));
+    }
 }
 
 bool Brenvale::SavePresetAsFXP(const char* path) {

@@ -8,6 +8,8 @@ const kMsgTagLoadFactoryPreset = 100;
 const kMsgTagLoadUserPreset = 101;
 const kMsgTagSaveUserPreset = 102;
 const kMsgTagUserPresetList = 200;
+const kMsgTagUserPresetListPart = 201;
+const kMsgTagSaveUserPresetFailed = 202;
 const kMsgTagPreferences = 999;
 
 document.plugInfo = { dark: 0 };
@@ -65,6 +67,13 @@ function fillPresetList(userPresets) {
   }
 }
 
+// A long user preset list comes as pieces (tag 201) that the list message (tag 200) ends. After a
+// piece that can't be read it is null, so that a list with a gap is never shown.
+let userPresetsSoFar = [];
+
+// What the Save dialog does with the plug-in's answer (set up at start-up).
+let saveDialog = { saved() {}, failed() {} };
+
 // Everything is decoded and parsed before anything changes.
 function OnArbitraryMessage(msgTag, msg) {
   switch (Number(msgTag)) {
@@ -78,13 +87,103 @@ function OnArbitraryMessage(msgTag, msg) {
       handleUIModeChange(info.dark);
       break;
     }
-    case kMsgTagUserPresetList: {
+    case kMsgTagUserPresetListPart: {
+      const before = userPresetsSoFar;
+      userPresetsSoFar = null;
       const names = JSON.parse(base64ToText(msg));
-      if (!Array.isArray(names)) return;
-      fillPresetList(names);
+      if (before === null || !Array.isArray(names)) return;
+      userPresetsSoFar = before.concat(names);
       break;
     }
+    case kMsgTagUserPresetList: {
+      const before = userPresetsSoFar;
+      userPresetsSoFar = [];
+      const names = JSON.parse(base64ToText(msg));
+      if (before === null || !Array.isArray(names)) return;
+      fillPresetList(before.concat(names));
+      saveDialog.saved();
+      break;
+    }
+    case kMsgTagSaveUserPresetFailed:
+      saveDialog.failed(base64ToText(msg));
+      break;
   }
+}
+
+// The parts of a name that the plug-in refuses, since the name becomes a file in its folder.
+function refusedInName(name) {
+  return ["/", "\\", ".."].filter(function (part) { return name.indexOf(part) >= 0; });
+}
+
+function refusedNameText(parts) {
+  const quoted = parts.map(function (part) { return "\u201c" + part + "\u201d"; });
+  const last = quoted.pop();
+  return "A name can\u2019t contain " + (quoted.length ? quoted.join(", ") + " or " : "") + last + ".";
+}
+
+// The Save dialog sends the name only when the plug-in can take it, and stays open until the
+// plug-in answers: the new list closes it, a failure shows why, with the name kept for a change.
+function setUpSaveDialog() {
+  const dialog = document.getElementById("savePresetModal");
+  const button = document.getElementById("savePresetModalOk");
+  const name = document.getElementById("presetName");
+  const problem = document.getElementById("presetNameProblem");
+  let awaitingAnswer = false;
+  let closeWhenShown = false;  // a dialog still fading in ignores a close
+
+  function showProblem(text) {
+    problem.textContent = text;
+    name.classList.toggle("is-invalid", text !== "");
+  }
+  function checkName() {
+    const refused = refusedInName(name.value);
+    button.disabled = refused.length > 0;
+    showProblem(refused.length ? refusedNameText(refused) : "");
+    return refused.length === 0;
+  }
+  function close() {
+    closeWhenShown = true;
+    bootstrap.Modal.getOrCreateInstance(dialog).hide();
+  }
+
+  saveDialog = {
+    saved() {
+      if (!awaitingAnswer) return;
+      awaitingAnswer = false;
+      close();
+    },
+    failed(reason) {
+      if (!awaitingAnswer) return;
+      awaitingAnswer = false;
+      showProblem(String(reason));
+      name.focus();
+    },
+  };
+
+  button.addEventListener("click", guarded("Save", function () {
+    if (!checkName()) return;
+    // Outside the plug-in's web view nothing would answer.
+    if (typeof IPlugSendMsg !== "function") return close();
+    awaitingAnswer = true;
+    SAMFUI(kMsgTagSaveUserPreset, -1, name.value);
+  }));
+  name.addEventListener("input", guarded("Save dialog", checkName));
+  // The name is typed at once, and Enter saves as the button does.
+  dialog.addEventListener("show.bs.modal", guarded("Save dialog", checkName));
+  dialog.addEventListener("shown.bs.modal", guarded("Save dialog", function () {
+    if (closeWhenShown) return close();
+    name.focus();
+    name.select();
+  }));
+  dialog.addEventListener("hidden.bs.modal", guarded("Save dialog", function () {
+    awaitingAnswer = false;
+    closeWhenShown = false;
+  }));
+  name.addEventListener("keydown", guarded("Save dialog", function (e) {
+    if (e.key !== "Enter" || e.isComposing) return;
+    e.preventDefault();
+    button.click();
+  }));
 }
 
 let darkSelectBound = false;
@@ -110,21 +209,7 @@ document.addEventListener("DOMContentLoaded", guarded("Start-up", function () {
     GetControlByMessageId(e.detail.tag).forEach(function (c) { c.setValue(e.detail.value); });
   }));
 
-  const saveButton = document.getElementById("savePresetModalOk");
-  const presetName = document.getElementById("presetName");
-  saveButton.addEventListener("click", guarded("Save", function () {
-    SAMFUI(kMsgTagSaveUserPreset, -1, presetName.value);
-  }));
-  // The name is typed at once, and Enter saves as the button does.
-  document.getElementById("savePresetModal").addEventListener("shown.bs.modal", guarded("Save dialog", function () {
-    presetName.focus();
-    presetName.select();
-  }));
-  presetName.addEventListener("keydown", guarded("Save dialog", function (e) {
-    if (e.key !== "Enter" || e.isComposing) return;
-    e.preventDefault();
-    saveButton.click();
-  }));
+  setUpSaveDialog();
 
   const presets = document.getElementById("presets");
   presets.addEventListener("change", guarded("Load", function () {

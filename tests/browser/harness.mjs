@@ -172,7 +172,9 @@ export class EditorSession {
     this.send({ cmd: "open" });
     const { result } = await opened;
     if (result !== 1) throw new Error("the plug-in refused to open its editor");
-    await waitFor(() => this.scripts.slice(before).some((s) => s.startsWith("SAMFD(200,")), "the opening");
+    // Bounded generously: the first opening of a browser that starts beside the other test files'
+    // browsers and a sanitizer build can take several seconds.
+    await waitFor(() => this.scripts.slice(before).some((s) => s.startsWith("SAMFD(200,")), "the opening", 20000);
     await this.chain;
   }
 
