@@ -1,7 +1,7 @@
 // The editor of Brenvale.so in a host's X11 window, under a private X server: opening, painting,
-// closing and reopening, what a dead or missing editor process leaves, what the window shows while
-// the editor opens, how it fills host windows of other sizes, and captures of the editor in light and
-// dark mode (written to the build folder's screenshots/).
+// closing and reopening, a dead editor process coming back, a missing one, what the window shows
+// while the editor opens, how it fills host windows of other sizes, and captures of the editor in
+// light and dark mode (written to the build folder's screenshots/).
 #include <signal.h>
 
 #include <glib.h>
@@ -135,7 +135,7 @@ TEST_F(BrenvaleEditor, AKilledEditorLeavesThePluginWorking) {
     ASSERT_EQ(editors.size(), 1u);
     ::kill(editors[0].pid, SIGKILL);
     window.Run(*host, 300ms);
-    vst2test::Set(*host, 3, 0.25f);  // host changes keep flowing towards the (gone) page
+    vst2test::Set(*host, 3, 0.25f);  // host changes keep flowing while no page is there
     window.Run(*host, 300ms);
     EXPECT_FLOAT_EQ(vst2test::Get(*host, 3), 0.25f);
     std::vector<float> left(256, 0.5f), right(256, 0.5f), outL(256), outR(256);
