@@ -13,44 +13,21 @@ namespace webview {
 std::unique_ptr<LinuxWebView> LinuxWebView::Open(IWebView& owner, const std::string& program, unsigned long parent,
                                                  int width, int height) {
     if (program.empty() || parent == 0 || width <= 0 || height <= 0) return nullptr;
-    std::unique_ptr<LinuxWebView> view(new LinuxWebView(owner, program, parent, width, height));
-    view->mProcess = view->Start();
-    if (!view->mProcess) return nullptr;
+    EditorCommandLine line;
+    line.parent = parent;
+    line.width = width;
+    line.height = height;
+    line.background = owner.GetWebViewBackground();
+    line.range = owner.GetWebViewSizeRange();
+    std::vector<std::string> args = FormatEditorCommandLine(line);
+    args.insert(args.begin(), program);
+    auto process = EditorProcess::Start(program, args);
+    if (!process) return nullptr;
+    std::unique_ptr<LinuxWebView> view(new LinuxWebView(owner, std::move(process)));
     // Waiting here lets the host hear "no editor" when the process can't show one; the ready
     // frame itself is delivered on the first pump, once the owner holds this backend.
     if (!view->mProcess->WaitFor(FrameKind::Ready, kStartTimeout, view->mPending)) return nullptr;
     return view;
-}
-
-// The background is read at every start: a restart shows the colour mode as it stands.
-std::unique_ptr<EditorProcess> LinuxWebView::Start() const {
-    EditorCommandLine line;
-    line.parent = mParent;
-    line.width = mWidth;
-    line.height = mHeight;
-    line.background = mOwner.GetWebViewBackground();
-    line.range = mOwner.GetWebViewSizeRange();
-    std::vector<std::string> args = FormatEditorCommandLine(line);
-    args.insert(args.begin(), mProgram);
-    return EditorProcess::Start(mProgram, args);
-}
-
-// Runs in a pump, on the host's user-interface thread, so it doesn't wait for the new process: its
-// ready frame arrives at a later pump, and the opening goes on from there.
-void LinuxWebView::RestartIfEnded() {
-    if (!mProcess->Gone() || mWindowGone || mGivenUp) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - mStarted >= kShortLife) mQuickRestarts = 0;
-    if (mQuickRestarts == kMaxQuickRestarts) {
-        mGivenUp = true;
-        return;
-    }
-    ++mQuickRestarts;
-    mStarted = now;
-    // Gone but still running (it broke the stream or stopped reading): it must not hold this
-    // thread up for the close timeout when it is replaced.
-    if (mProcess->Pid() > 0) ::kill(mProcess->Pid(), SIGKILL);
-    if (auto process = Start()) mProcess = std::move(process);
 }
 
 LinuxWebView::~LinuxWebView() { *mAlive = false; }
@@ -90,6 +67,37 @@ void LinuxWebView::Pump() {
         if (!*alive) return;
     }
     RestartIfEnded();
+}
+
+// The last start's command line, with the background as it stands: the colour mode may have changed.
+std::unique_ptr<EditorProcess> LinuxWebView::StartAgain() const {
+    const std::vector<std::string>& last = mProcess->Args();
+    std::vector<const char*> args;
+    for (std::size_t i = 1; i < last.size(); ++i) args.push_back(last[i].c_str());
+    EditorCommandLine line;
+    if (!ParseEditorCommandLine(int(args.size()), args.data(), line)) return nullptr;
+    line.background = mOwner.GetWebViewBackground();
+    std::vector<std::string> again = FormatEditorCommandLine(line);
+    again.insert(again.begin(), last[0]);
+    return EditorProcess::Start(mProcess->Program(), again);
+}
+
+// Runs in a pump, on the host's user-interface thread, so it doesn't wait for the new process: its
+// ready frame arrives at a later pump, and the opening goes on from there.
+void LinuxWebView::RestartIfEnded() {
+    if (!mProcess->Gone() || mWindowGone || mGivenUp) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - mStarted >= kShortLife) mQuickRestarts = 0;
+    if (mQuickRestarts == kMaxQuickRestarts) {
+        mGivenUp = true;
+        return;
+    }
+    ++mQuickRestarts;
+    mStarted = now;
+    // Gone but still running (it broke the stream or stopped reading): it must not hold this
+    // thread up for the close timeout when it is replaced.
+    if (mProcess->Pid() > 0) ::kill(mProcess->Pid(), SIGKILL);
+    if (auto process = StartAgain()) mProcess = std::move(process);
 }
 
 std::string ProgramBesideThisBinary(const std::string& fileName) {

@@ -38,15 +38,12 @@ public:
     static constexpr int kMaxQuickRestarts = 3;
 
 private:
-    LinuxWebView(IWebView& owner, std::string program, unsigned long parent, int width, int height)
-        : mOwner(owner), mProgram(std::move(program)), mParent(parent), mWidth(width), mHeight(height) {}
-    std::unique_ptr<EditorProcess> Start() const;
+    LinuxWebView(IWebView& owner, std::unique_ptr<EditorProcess> process)
+        : mOwner(owner), mProcess(std::move(process)) {}
+    std::unique_ptr<EditorProcess> StartAgain() const;
     void RestartIfEnded();
 
     IWebView& mOwner;
-    const std::string mProgram;
-    const unsigned long mParent;
-    const int mWidth, mHeight;
     std::unique_ptr<EditorProcess> mProcess;
     std::chrono::steady_clock::time_point mStarted = std::chrono::steady_clock::now();
     int mQuickRestarts = 0;
