@@ -1,7 +1,7 @@
 // The editor of Brenvale.so in a host's X11 window, under a private X server: opening, painting,
-// closing and reopening, what a dead or missing editor process leaves, what the window shows while
-// the editor opens, how it fills host windows of other sizes, and captures of the editor in light and
-// dark mode (written to the build folder's screenshots/).
+// closing and reopening, a dead editor process coming back, a missing one, what the window shows
+// while the editor opens, how it fills host windows of other sizes, and captures of the editor in
+// light and dark mode (written to the build folder's screenshots/).
 #include <signal.h>
 
 #include <glib.h>
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -134,7 +135,7 @@ TEST_F(BrenvaleEditor, AKilledEditorLeavesThePluginWorking) {
     ASSERT_EQ(editors.size(), 1u);
     ::kill(editors[0].pid, SIGKILL);
     window.Run(*host, 300ms);
-    vst2test::Set(*host, 3, 0.25f);  // host changes keep flowing towards the (gone) page
+    vst2test::Set(*host, 3, 0.25f);  // host changes keep flowing while no page is there
     window.Run(*host, 300ms);
     EXPECT_FLOAT_EQ(vst2test::Get(*host, 3), 0.25f);
     std::vector<float> left(256, 0.5f), right(256, 0.5f), outL(256), outR(256);
@@ -481,6 +482,83 @@ TEST_F(BrenvaleEditor, TheFirstPictureWithControlsShowsTheInstancesValues) {
     ASSERT_TRUE(RunUntilPainted(*host));
     EXPECT_LT(Difference(window.Capture(), firstWithControls->image), 0.001);
     EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
+}
+
+// Hosts such as Ardour hide and show the editor's window and never close it: an editor program that
+// dies comes back by itself, in the same window, with the instance's values as they stand.
+TEST_F(BrenvaleEditor, AKilledEditorComesBackInTheSameWindowWithTheCurrentValues) {
+    auto host = vst2test::Open();
+    SetOwnValues(*host);
+    ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    ASSERT_TRUE(RunUntilPainted(*host));
+    const vst2host::Image before = window.Capture();
+    const auto first = Editors();
+    ASSERT_EQ(first.size(), 1u);
+    ::kill(first[0].pid, SIGKILL);
+    vst2test::Set(*host, 3, 0.2f);  // while no editor runs
+
+    ASSERT_TRUE(RunUntilPainted(*host, 15s)) << "no editor came back";
+    const auto second = Editors();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(second[0].pid, first[0].pid);
+    EXPECT_EQ(window.ChildCount(), 1);
+    EXPECT_GT(Difference(before, window.Capture()), 0.001) << "the new editor shows the old value";
+    // And it is the live page: moved back, the fader shows as before.
+    vst2test::Set(*host, 3, 0.8f);
+    window.Run(*host, 300ms);
+    ASSERT_TRUE(RunUntilPainted(*host));
+    EXPECT_LT(Difference(before, window.Capture()), 0.001);
+
+    EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
+    window.ProcessEvents();
+    EXPECT_EQ(window.ChildCount(), 0);
+    EXPECT_TRUE(Editors().empty());
+}
+
+// An editor program that ends as soon as it starts is started again only a few times; then the
+// host's window shows the page's background, and the plug-in works on, until the next opening.
+TEST_F(BrenvaleEditor, AnEditorThatKeepsEndingIsRetriedAFewTimesThenThePageBackgroundStays) {
+    const std::string folder = Root() + "/failing";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path built(BRENVALE_VST2_PATH);
+    std::filesystem::copy_file(built, folder + "/Brenvale.so");
+    const std::string program = folder + "/" + kEditorName;
+    std::filesystem::copy_file(built.parent_path() / kEditorName, program);
+    std::filesystem::create_directories(SettingsDir());
+    std::ofstream(PrefsFile()) << "{\"dark\":2}";
+    vst2host::PluginLibrary copy(folder + "/Brenvale.so");
+    HostInstance host(copy.Entry("VSTPluginMain"));
+    host.Dispatch(vst2::effOpen);
+    ASSERT_EQ(host.Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1);
+    ASSERT_TRUE(RunUntilPainted(host));
+
+    // From now on the program only counts its starts.
+    const std::string starts = folder + "/starts";
+    std::ofstream(folder + "/failing.sh") << "#!/bin/sh\necho started >> '" << starts << "'\nexit 1\n";
+    std::filesystem::permissions(folder + "/failing.sh", std::filesystem::perms::owner_all);
+    std::filesystem::rename(folder + "/failing.sh", program);
+    const auto editors = Editors();
+    ASSERT_EQ(editors.size(), 1u);
+    ::kill(editors[0].pid, SIGKILL);
+    // Longer than the life that makes an editor count as failing: the plug-in does not start over.
+    window.Run(host, 8s);
+    std::ifstream in(starts);
+    const std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3);
+    const vst2host::Image image = window.Capture();
+    int other = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) other += image.At(x, y) != 0x212529;
+    EXPECT_EQ(other, 0) << "pixels that aren't the dark page's background";
+
+    vst2test::Set(host, 3, 0.25f);
+    EXPECT_FLOAT_EQ(vst2test::Get(host, 3), 0.25f);
+    std::vector<float> left(256, 0.5f), right(256, 0.5f), outL(256), outR(256);
+    float* ins[] = {left.data(), right.data()};
+    float* outs[] = {outL.data(), outR.data()};
+    host.Effect()->processReplacing(host.Effect(), ins, outs, 256);
+    EXPECT_EQ(host.Dispatch(vst2::effEditClose), 1);
+    EXPECT_TRUE(Editors().empty());
 }
 
 }  // namespace

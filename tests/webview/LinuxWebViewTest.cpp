@@ -227,6 +227,9 @@ TEST_F(LinuxWebViewTest, TheHostDestroyingItsWindowEndsTheEditorQuietly) {
                            [](const census::Process& p) { return p.name == kEditorName && p.state != 'Z'; });
     };
     const bool ended = owner.PumpUntil([&] { return !running(); }, 5s);
+    // Nor does another start: there is no window to show it in.
+    owner.PumpUntil([] { return false; }, 1s);
+    const bool restarted = std::count(owner.events.begin(), owner.events.end(), "ready") > 1 || running();
     ::dup2(savedStderr, 2);
     ::close(savedStderr);
     std::ifstream in(log);
@@ -235,6 +238,7 @@ TEST_F(LinuxWebViewTest, TheHostDestroyingItsWindowEndsTheEditorQuietly) {
     ::unlink(log);
     ASSERT_TRUE(opened) << errors;
     EXPECT_TRUE(ended);
+    EXPECT_FALSE(restarted);
     EXPECT_EQ(errors.find("X Window System error"), std::string::npos) << errors;
 }
 
@@ -246,24 +250,24 @@ TEST_F(LinuxWebViewTest, ClosingFromInsideADeliveryIsSafe) {
     EXPECT_FALSE(owner.HasWebView());
 }
 
-TEST_F(LinuxWebViewTest, AKilledEditorLeavesTheOwnerWorking) {
+// A killed editor is followed by another in the same window, which opens as the first did: ready,
+// the owner loads its page, loaded.
+TEST_F(LinuxWebViewTest, AKilledEditorIsStartedAgainAndOpensAsTheFirstDid) {
     Owner owner;
     ASSERT_TRUE(owner.Open(window.Id()));
     ASSERT_TRUE(owner.PumpUntil([&] { return owner.Has("loaded"); }));
     const auto children = census::Children();
     ASSERT_EQ(children.size(), 1u);
     ::kill(children[0].pid, SIGKILL);
-    std::this_thread::sleep_for(200ms);
-    // Its web and network processes are left to init, which is this test here.
-    auto orphans = census::Children();
-    orphans.erase(std::remove_if(orphans.begin(), orphans.end(),
-                                 [&](const census::Process& p) { return p.pid == children[0].pid; }),
-                  orphans.end());
-    census::Reap(orphans, 5s);
-    for (int i = 0; i < 20; ++i) {
-        owner.EvaluateJavaScript(std::string(200000, ' ').c_str());
-        owner.Pump();
-    }
+    // What is sent meanwhile goes nowhere and harms nothing.
+    for (int i = 0; i < 20; ++i) owner.EvaluateJavaScript(std::string(200000, ' ').c_str());
+    owner.events.clear();
+    ASSERT_TRUE(owner.PumpUntil([&] { return owner.Has("loaded"); }));
+    EXPECT_EQ(owner.events.front(), "ready");
+    ASSERT_TRUE(owner.PumpUntil([&] { return window.Capture().At(400, 300) == 0x2a7f62; }));
+    EXPECT_EQ(window.ChildCount(), 1);
+    owner.EvaluateJavaScript("Echo(1)");
+    EXPECT_TRUE(owner.PumpUntil([&] { return owner.Has("echo"); }));
     owner.Close();
     // And it opens again.
     owner.events.clear();

@@ -271,7 +271,8 @@ void OnPlugDestroyed(GtkWidget*, gpointer data) {
     app.plug = nullptr;
     app.holder = nullptr;
     app.view = nullptr;
-    Quit(app);  // the host destroyed its window under us
+    Send(app, FrameKind::WindowGone, {});  // the host destroyed its window under us
+    Quit(app);
 }
 
 WebKitWebView* MakeView(App& app) {

@@ -45,6 +45,9 @@ Window CoverHostWindow(Display* display, Window parent, std::uint32_t rgb) {
     colour.flags = DoRed | DoGreen | DoBlue;
     unsigned long pixel = XAllocColor(display, attributes.colormap, &colour) ? colour.pixel : 0;
     if (attributes.depth == 32) pixel |= 0xff000000ul;  // a host window with alpha: opaque
+    // Should this program end without closing (killed, crashed), the host's window shows the page's
+    // background, not its own black, until the plug-in's next editor covers it.
+    XSetWindowBackground(display, parent, pixel);
     // The X server fills the window with its background the moment it is mapped: no client has to draw.
     const Window cover =
         XCreateSimpleWindow(display, parent, 0, 0, kLargest, kLargest, 0, pixel, pixel);

@@ -22,6 +22,7 @@ std::uint32_t ResolveBackground(const IWebView::Background& background);
 // when this returns; 0 when it can't be made. It is as large as X windows get and never changes:
 // hosts take a change of size of the plug-in's window in theirs for the plug-in asking for that
 // size (Ardour 7 answers with its window 6 pixels taller, which the cover would follow, and so on).
+// The host's window takes the same colour as its own background, which outlives this program.
 Window CoverHostWindow(Display* display, Window parent, std::uint32_t rgb);
 
 // GTK's widgets around the web view, and the web view until the page has drawn, draw that colour.

@@ -11,6 +11,7 @@ bool IsKnownKind(char c) {
         case FrameKind::Ready:
         case FrameKind::Loaded:
         case FrameKind::Message:
+        case FrameKind::WindowGone:
             return true;
     }
     return false;

@@ -73,7 +73,7 @@ std::unique_ptr<EditorProcess> EditorProcess::Start(const std::string& program, 
         CloseFd(ours);
         return nullptr;
     }
-    return std::unique_ptr<EditorProcess>(new EditorProcess(pid, ours));
+    return std::unique_ptr<EditorProcess>(new EditorProcess(pid, ours, program, args));
 }
 
 EditorProcess::~EditorProcess() {
@@ -158,6 +158,7 @@ void EditorProcess::Poll(std::vector<Frame>& frames) {
     Frame frame;
     while (mIn.Next(frame.kind, frame.payload)) frames.push_back(std::move(frame));
     if (mIn.Broken()) Drop();
+    if (Gone()) Reap(false);  // one that was still exiting when its end of the socket closed
 }
 
 bool EditorProcess::WaitFor(FrameKind kind, std::chrono::milliseconds timeout, std::vector<Frame>& frames) {

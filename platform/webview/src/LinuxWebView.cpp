@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -66,11 +67,46 @@ void LinuxWebView::Pump() {
             case FrameKind::Message:
                 mOwner.OnMessageFromWebView(frame.payload.c_str());
                 break;
+            case FrameKind::WindowGone:
+                mWindowGone = true;
+                break;
             default:
                 break;  // plug-in-bound kinds only
         }
         if (!*alive) return;
     }
+    RestartIfEnded();
+}
+
+// The last start's command line, with the background as it stands: the colour mode may have changed.
+std::unique_ptr<EditorProcess> LinuxWebView::StartAgain() const {
+    const std::vector<std::string>& last = mProcess->Args();
+    std::vector<const char*> args;
+    for (std::size_t i = 1; i < last.size(); ++i) args.push_back(last[i].c_str());
+    EditorCommandLine line;
+    if (!ParseEditorCommandLine(int(args.size()), args.data(), line)) return nullptr;
+    line.background = mOwner.GetWebViewBackground();
+    std::vector<std::string> again = FormatEditorCommandLine(line);
+    again.insert(again.begin(), last[0]);
+    return EditorProcess::Start(mProcess->Program(), again);
+}
+
+// Runs in a pump, on the host's user-interface thread, so it doesn't wait for the new process: its
+// ready frame arrives at a later pump, and the opening goes on from there.
+void LinuxWebView::RestartIfEnded() {
+    if (!mProcess->Gone() || mWindowGone || mGivenUp) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - mStarted >= kShortLife) mQuickRestarts = 0;
+    if (mQuickRestarts == kMaxQuickRestarts) {
+        mGivenUp = true;
+        return;
+    }
+    ++mQuickRestarts;
+    mStarted = now;
+    // Gone but still running (it broke the stream or stopped reading): it must not hold this
+    // thread up for the close timeout when it is replaced.
+    if (mProcess->Pid() > 0) ::kill(mProcess->Pid(), SIGKILL);
+    if (auto process = StartAgain()) mProcess = std::move(process);
 }
 
 std::string ProgramBesideThisBinary(const std::string& fileName) {

@@ -101,6 +101,8 @@ void EditorWindow::FollowPluginWindow(int extraWidth, int extraHeight) {
 }
 
 void EditorWindow::Clear() {
+    // An editor may have given the window its own background colour.
+    XSetWindowBackground(mDisplay, mWindow, BlackPixel(mDisplay, DefaultScreen(mDisplay)));
     XClearWindow(mDisplay, mWindow);
     XSync(mDisplay, False);
 }

@@ -18,6 +18,7 @@ enum class FrameKind : char {
     Ready = 'R',    // the editor reached the display: documents and scripts sent from now on are shown
     Loaded = 'L',   // the loaded document has finished loading
     Message = 'M',  // a message the page posted, as JSON text
+    WindowGone = 'W',  // the host destroyed its window: the editor ends, and no other can show there
 };
 
 // Larger frames are refused: nothing either side sends comes near (scripts are cut at 1 MiB).

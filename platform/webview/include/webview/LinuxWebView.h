@@ -4,6 +4,8 @@
 //
 // The backend talks to the process over a socket pair and delivers what the page posts when it is
 // pumped, on the host's user-interface thread: by the editor timer's ticks (the host's idle calls).
+// A pump that finds the process ended (killed, WebKit crashed) while the host's window is still
+// there starts another, which opens as the first did: ready, page, values.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -30,13 +32,23 @@ public:
     bool ProcessGone() const { return mProcess->Gone(); }
 
     static constexpr std::chrono::milliseconds kStartTimeout{10000};
+    // A process that ends within kShortLife of its start is started again only kMaxQuickRestarts
+    // times in a row; then the host's window keeps the page's background until the next opening.
+    static constexpr std::chrono::milliseconds kShortLife{5000};
+    static constexpr int kMaxQuickRestarts = 3;
 
 private:
     LinuxWebView(IWebView& owner, std::unique_ptr<EditorProcess> process)
         : mOwner(owner), mProcess(std::move(process)) {}
+    std::unique_ptr<EditorProcess> StartAgain() const;
+    void RestartIfEnded();
 
     IWebView& mOwner;
     std::unique_ptr<EditorProcess> mProcess;
+    std::chrono::steady_clock::time_point mStarted = std::chrono::steady_clock::now();
+    int mQuickRestarts = 0;
+    bool mWindowGone = false;  // the editor saw the host destroy its window: nothing to start into
+    bool mGivenUp = false;
     std::vector<Frame> mPending;  // arrived, not yet delivered
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
