@@ -16,8 +16,8 @@
 #include "brenvale_editor_page.h"
 #include "editor/Base64.h"
 
-// User preset names, save failures and the list in pieces.
-#include "PresetListPieces.h"
+// User preset names, save failures and the list in batches.
+#include "PresetListBatches.h"
 #include "PresetName.h"
 #include "SaveFailure.h"
 
@@ -32,18 +32,18 @@ enum EMsgTags {
     kMsgTagLoadUserPreset = 101,
     kMsgTagSaveUserPreset = 102,
     kMsgTagUserPresetList = 200,
-    // The page joins these pieces in order, and a tag 200 after them ends the list: a long list
+    // The page joins these batches in order, and a tag 200 after them ends the list: a long list
     // travels in scripts of a bounded length.
-    kMsgTagUserPresetListPart = 201,
+    kMsgTagUserPresetListBatch = 201,
     // A save that wrote nothing: the reason, as text for the Save dialog.
     kMsgTagSaveUserPresetFailed = 202,
     kMsgTagPreferences = 999,
 };
 
-// JSON bytes in one piece of the user preset list: its script, in base64, stays well below the
+// JSON bytes in one batch of the user preset list: its script, in base64, stays well below the
 // web view's longest script.
-constexpr std::size_t kPresetListPieceBytes = 256 * 1024;
-static_assert(kPresetListPieceBytes / 3 * 4 + 64 < IWebView::kMaxScriptLength, "a piece must fit one script");
+constexpr std::size_t kPresetListBatchBytes = 256 * 1024;
+static_assert(kPresetListBatchBytes / 3 * 4 + 64 < IWebView::kMaxScriptLength, "a batch must fit one script");
 
 constexpr const char* kCopyright = "Copyright (C) 2026 Tallmor. All rights reserved.";
 
@@ -91,9 +91,9 @@ void SendParameterValues(Brenvale& plug) {
 
 // A list short enough for one script goes as one tag 200, as it always did.
 void SendUserPresetList(Brenvale& plug) {
-    const std::vector<std::string> pieces = brenvale::PresetListPieces(plug.userPresets, kPresetListPieceBytes);
-    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) SendText(plug, kMsgTagUserPresetListPart, pieces[i]);
-    SendText(plug, kMsgTagUserPresetList, pieces.back());
+    const std::vector<std::string> batches = brenvale::PresetListBatches(plug.userPresets, kPresetListBatchBytes);
+    for (std::size_t i = 0; i + 1 < batches.size(); ++i) SendText(plug, kMsgTagUserPresetListBatch, batches[i]);
+    SendText(plug, kMsgTagUserPresetList, batches.back());
 }
 
 // The settings folder path of a user preset, or empty when the name is refused or no folder exists.

@@ -8,7 +8,7 @@ const kMsgTagLoadFactoryPreset = 100;
 const kMsgTagLoadUserPreset = 101;
 const kMsgTagSaveUserPreset = 102;
 const kMsgTagUserPresetList = 200;
-const kMsgTagUserPresetListPart = 201;
+const kMsgTagUserPresetListBatch = 201;
 const kMsgTagSaveUserPresetFailed = 202;
 const kMsgTagPreferences = 999;
 
@@ -67,8 +67,8 @@ function fillPresetList(userPresets) {
   }
 }
 
-// A long user preset list comes as pieces (tag 201) that the list message (tag 200) ends. After a
-// piece that can't be read it is null, so that a list with a gap is never shown.
+// A long user preset list comes as batches (tag 201) that the list message (tag 200) ends. After a
+// batch that can't be read it is null, so that a list with a gap is never shown.
 let userPresetsSoFar = [];
 
 // What the Save dialog does with the plug-in's answer (set up at start-up).
@@ -87,7 +87,7 @@ function OnArbitraryMessage(msgTag, msg) {
       handleUIModeChange(info.dark);
       break;
     }
-    case kMsgTagUserPresetListPart: {
+    case kMsgTagUserPresetListBatch: {
       const before = userPresetsSoFar;
       userPresetsSoFar = null;
       const names = JSON.parse(base64ToText(msg));
@@ -110,13 +110,13 @@ function OnArbitraryMessage(msgTag, msg) {
   }
 }
 
-// The parts of a name that the plug-in refuses, since the name becomes a file in its folder.
+// The sequences in a name that the plug-in refuses, since the name becomes a file in its folder.
 function refusedInName(name) {
-  return ["/", "\\", ".."].filter(function (part) { return name.indexOf(part) >= 0; });
+  return ["/", "\\", ".."].filter(function (seq) { return name.indexOf(seq) >= 0; });
 }
 
-function refusedNameText(parts) {
-  const quoted = parts.map(function (part) { return "\u201c" + part + "\u201d"; });
+function refusedNameText(refused) {
+  const quoted = refused.map(function (seq) { return "\u201c" + seq + "\u201d"; });
   const last = quoted.pop();
   return "A name can\u2019t contain " + (quoted.length ? quoted.join(", ") + " or " : "") + last + ".";
 }

@@ -123,13 +123,13 @@ describe("the Save dialog's answers", () => {
     mkdirSync(join(settings, "Brenvale"), { recursive: true });
     for (const name of names) writeFileSync(join(settings, "Brenvale", name + ".fxp"), "");
     const s = await sessions.open(settings);
-    assert.ok(s.scripts.some((x) => x.startsWith("SAMFD(201, ")), "the list came in pieces");
+    assert.ok(s.scripts.some((x) => x.startsWith("SAMFD(201, ")), "the list came in batches");
     const listed = await userPresets(s.page);
     assert.equal(listed.length, names.length);
     assert.deepEqual(listed.sort(), names.sort());
   });
 
-  it("joins the list's pieces, shows no list with a piece missing, and takes a list in one message", async () => {
+  it("joins the list's batches, shows no list with a batch missing, and takes a list in one message", async () => {
     const s = await sessions.open();
     const listed = () => userPresets(s.page);
     const b64 = (value) => Buffer.from(JSON.stringify(value), "utf8").toString("base64");

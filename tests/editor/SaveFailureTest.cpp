@@ -116,7 +116,7 @@ TEST(SaveFailureText, PlainWordsForEachReason) {
 }
 
 // Failures that any user, root included, meets: a name longer than the file system takes, a folder
-// where the file would go, a file size limit that stops the write part-way.
+// where the file would go, a file size limit that stops the write midway.
 TEST_F(SaveFailure, AnswersWithTheReasonAndKeepsTheOldFile) {
     Open();
     Request(102, "Keep");

@@ -28,7 +28,7 @@ pid_t EndedProcess() {
     return pid;
 }
 
-// Each writer is killed part-way through writing its temporary file (the file size limit's signal,
+// Each writer is killed midway through writing its temporary file (the file size limit's signal,
 // as a SIGKILL during a save would): one file is left each time, and the next writer's save
 // removes the one before.
 TEST_F(EditorFixture, TemporaryFilesOfKilledWritersAreRemovedByTheNextSave) {

@@ -7,25 +7,25 @@
 #include <nlohmann/json.hpp>
 
 #include "EditorFixture.h"
-#include "PresetListPieces.h"
+#include "PresetListBatches.h"
 #include "PresetName.h"
 
 namespace {
 
-// The names the page ends with: the pieces (tag 201) joined, then the list message (tag 200).
-std::vector<std::string> JoinedList(const std::vector<std::string>& scripts, std::size_t& pieces) {
+// The names the page ends with: the batches (tag 201) joined, then the list message (tag 200).
+std::vector<std::string> JoinedList(const std::vector<std::string>& scripts, std::size_t& batches) {
     std::vector<std::string> names;
-    pieces = 0;
+    batches = 0;
     for (const std::string& script : scripts) {
-        const bool part = script.rfind("SAMFD(201, ", 0) == 0;
-        if (!part && script.rfind("SAMFD(200, ", 0) != 0) continue;
+        const bool isBatch = script.rfind("SAMFD(201, ", 0) == 0;
+        if (!isBatch && script.rfind("SAMFD(200, ", 0) != 0) continue;
         EXPECT_LT(script.size(), IWebView::kMaxScriptLength);
         const auto open = script.find('"'), close = script.rfind('"');
         const auto bytes = editor::Base64Decode(script.substr(open + 1, close - open - 1));
-        const auto piece = nlohmann::json::parse(std::string(bytes.begin(), bytes.end()));
-        for (const auto& name : piece) names.push_back(name.get<std::string>());
-        ++pieces;
-        if (!part) break;
+        const auto batch = nlohmann::json::parse(std::string(bytes.begin(), bytes.end()));
+        for (const auto& name : batch) names.push_back(name.get<std::string>());
+        ++batches;
+        if (!isBatch) break;
     }
     return names;
 }
@@ -47,15 +47,15 @@ TEST(PresetName, Utf8) {
     for (const auto& [text, utf8] : cases) EXPECT_EQ(brenvale::IsUtf8(text), utf8) << nlohmann::json(text).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
 }
 
-TEST(PresetListPieces, JoinedInOrderEachWithinTheLimit) {
-    EXPECT_EQ(brenvale::PresetListPieces({}, 10), (std::vector<std::string>{"[]"}));
-    EXPECT_EQ(brenvale::PresetListPieces({"a", "b"}, 100), (std::vector<std::string>{R"(["a","b"])"}));
+TEST(PresetListBatches, JoinedInOrderEachWithinTheLimit) {
+    EXPECT_EQ(brenvale::PresetListBatches({}, 10), (std::vector<std::string>{"[]"}));
+    EXPECT_EQ(brenvale::PresetListBatches({"a", "b"}, 100), (std::vector<std::string>{R"(["a","b"])"}));
     // Exactly at the limit, one byte over it, and a name longer than the limit on its own.
-    EXPECT_EQ(brenvale::PresetListPieces({"a", "b"}, 9), (std::vector<std::string>{R"(["a","b"])"}));
-    EXPECT_EQ(brenvale::PresetListPieces({"a", "b"}, 8), (std::vector<std::string>{R"(["a"])", R"(["b"])"}));
-    EXPECT_EQ(brenvale::PresetListPieces({"a", "long name", "b"}, 8),
+    EXPECT_EQ(brenvale::PresetListBatches({"a", "b"}, 9), (std::vector<std::string>{R"(["a","b"])"}));
+    EXPECT_EQ(brenvale::PresetListBatches({"a", "b"}, 8), (std::vector<std::string>{R"(["a"])", R"(["b"])"}));
+    EXPECT_EQ(brenvale::PresetListBatches({"a", "long name", "b"}, 8),
               (std::vector<std::string>{R"(["a"])", R"(["long name"])", R"(["b"])"}));
-    EXPECT_EQ(brenvale::PresetListPieces({"\"q\""}, 100), (std::vector<std::string>{R"(["\"q\""])"}));
+    EXPECT_EQ(brenvale::PresetListBatches({"\"q\""}, 100), (std::vector<std::string>{R"(["\"q\""])"}));
 }
 
 // Names that a load would refuse or could not be sent back byte for byte are left out; every
@@ -88,14 +88,14 @@ TEST_F(EditorFixture, LongListReachesThePageWhole) {
     };
     for (int i = 0; i < 12000; ++i) std::ofstream(Settings() / (nameOf(i) + ".fxp"));
     const std::vector<std::string> scripts = Open();
-    std::size_t pieces = 0;
-    const std::vector<std::string> names = JoinedList(scripts, pieces);
+    std::size_t batches = 0;
+    const std::vector<std::string> names = JoinedList(scripts, batches);
     EXPECT_EQ(names, plug->userPresets);
     EXPECT_EQ(names.size(), 12000u);
-    EXPECT_GT(pieces, 1u);
+    EXPECT_GT(batches, 1u);
     EXPECT_EQ(scripts.back().rfind("SAMFD(200, ", 0), 0u);
 
     Request(102, nameOf(12000));  // a save answers with the whole list the same way
-    EXPECT_EQ(JoinedList(view->scripts, pieces).size(), 12001u);
+    EXPECT_EQ(JoinedList(view->scripts, batches).size(), 12001u);
     EXPECT_EQ(view->scripts.back().rfind("SAMFD(200, ", 0), 0u);
 }

@@ -9,8 +9,8 @@
 
 namespace brenvale {
 
-// At least one piece ("[]" for no names). Each piece is at most maxBytes long, except one that holds
+// At least one batch ("[]" for no names). Each batch is at most maxBytes long, except one that holds
 // a single name too long for that; no name is split.
-std::vector<std::string> PresetListPieces(const std::vector<std::string>& names, std::size_t maxBytes);
+std::vector<std::string> PresetListBatches(const std::vector<std::string>& names, std::size_t maxBytes);
 
 }  // namespace brenvale
