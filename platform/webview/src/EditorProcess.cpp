@@ -73,7 +73,7 @@ std::unique_ptr<EditorProcess> EditorProcess::Start(const std::string& program, 
         CloseFd(ours);
         return nullptr;
     }
-    return std::unique_ptr<EditorProcess>(new EditorProcess(pid, ours, program, args));
+    return std::unique_ptr<EditorProcess>(new EditorProcess(pid, ours));
 }
 
 EditorProcess::~EditorProcess() {

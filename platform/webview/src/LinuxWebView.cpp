@@ -11,6 +11,12 @@
 
 namespace webview {
 
+std::unique_ptr<EditorProcess> LinuxWebView::Start(const std::string& program, const EditorCommandLine& line) {
+    std::vector<std::string> args = FormatEditorCommandLine(line);
+    args.insert(args.begin(), program);
+    return EditorProcess::Start(program, args);
+}
+
 std::unique_ptr<LinuxWebView> LinuxWebView::Open(IWebView& owner, const std::string& program, unsigned long parent,
                                                  int width, int height) {
     if (program.empty() || parent == 0 || width <= 0 || height <= 0) return nullptr;
@@ -21,12 +27,10 @@ std::unique_ptr<LinuxWebView> LinuxWebView::Open(IWebView& owner, const std::str
     line.height = height;
     line.background = owner.GetWebViewBackground();
     line.range = owner.GetWebViewSizeRange();
-    std::vector<std::string> args = FormatEditorCommandLine(line);
-    args.insert(args.begin(), program);
-    auto process = EditorProcess::Start(program, args);
+    auto process = Start(program, line);
     if (!process) return nullptr;
     TraceStep("plugin", "editor started");
-    std::unique_ptr<LinuxWebView> view(new LinuxWebView(owner, std::move(process)));
+    std::unique_ptr<LinuxWebView> view(new LinuxWebView(owner, program, line, std::move(process)));
     // Waiting here lets the host hear "no editor" when the process can't show one; the ready
     // frame itself is delivered on the first pump, once the owner holds this backend.
     if (!view->mProcess->WaitFor(FrameKind::Ready, kStartTimeout, view->mPending)) return nullptr;
@@ -78,19 +82,6 @@ void LinuxWebView::Pump() {
     RestartIfEnded();
 }
 
-// The last start's command line, with the background as it stands: the colour mode may have changed.
-std::unique_ptr<EditorProcess> LinuxWebView::StartAgain() const {
-    const std::vector<std::string>& last = mProcess->Args();
-    std::vector<const char*> args;
-    for (std::size_t i = 1; i < last.size(); ++i) args.push_back(last[i].c_str());
-    EditorCommandLine line;
-    if (!ParseEditorCommandLine(int(args.size()), args.data(), line)) return nullptr;
-    line.background = mOwner.GetWebViewBackground();
-    std::vector<std::string> again = FormatEditorCommandLine(line);
-    again.insert(again.begin(), last[0]);
-    return EditorProcess::Start(mProcess->Program(), again);
-}
-
 // Runs in a pump, on the host's user-interface thread, so it doesn't wait for the new process: its
 // ready frame arrives at a later pump, and the opening goes on from there.
 void LinuxWebView::RestartIfEnded() {
@@ -106,7 +97,9 @@ void LinuxWebView::RestartIfEnded() {
     // Gone but still running (it broke the stream or stopped reading): it must not hold this
     // thread up for the close timeout when it is replaced.
     if (mProcess->Pid() > 0) ::kill(mProcess->Pid(), SIGKILL);
-    if (auto process = StartAgain()) mProcess = std::move(process);
+    // The colour mode may have changed since: the new process starts on the background as it stands.
+    mLine.background = mOwner.GetWebViewBackground();
+    if (auto process = Start(mProgram, mLine)) mProcess = std::move(process);
 }
 
 std::string ProgramBesideThisBinary(const std::string& fileName) {

@@ -42,25 +42,19 @@ public:
 
     bool Gone() const { return mFd < 0; }
     pid_t Pid() const { return mPid; }
-    // What it was started as, to start another like it.
-    const std::string& Program() const { return mProgram; }
-    const std::vector<std::string>& Args() const { return mArgs; }
 
     static constexpr std::chrono::milliseconds kCloseTimeout{3000};
     // Queued output beyond this means the process stopped reading: it is treated as gone.
     static constexpr std::size_t kMaxQueued = 256u << 20;
 
 private:
-    EditorProcess(pid_t pid, int fd, std::string program, std::vector<std::string> args)
-        : mPid(pid), mFd(fd), mProgram(std::move(program)), mArgs(std::move(args)) {}
+    EditorProcess(pid_t pid, int fd) : mPid(pid), mFd(fd) {}
     void Flush();
     void Drop();  // the process is gone: close our end, reap it if it has exited
     bool Reap(bool wait);
 
     pid_t mPid;
     int mFd;
-    std::string mProgram;
-    std::vector<std::string> mArgs;
     std::string mOut;
     std::size_t mOutStart = 0;
     FrameReader mIn;

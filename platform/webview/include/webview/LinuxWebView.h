@@ -11,6 +11,7 @@
 #include <string>
 
 #include "IWebView.h"
+#include "webview/EditorCommandLine.h"
 #include "webview/EditorProcess.h"
 
 namespace webview {
@@ -38,12 +39,15 @@ public:
     static constexpr int kMaxQuickRestarts = 3;
 
 private:
-    LinuxWebView(IWebView& owner, std::unique_ptr<EditorProcess> process)
-        : mOwner(owner), mProcess(std::move(process)) {}
-    std::unique_ptr<EditorProcess> StartAgain() const;
+    LinuxWebView(IWebView& owner, std::string program, const EditorCommandLine& line,
+                 std::unique_ptr<EditorProcess> process)
+        : mOwner(owner), mProgram(std::move(program)), mLine(line), mProcess(std::move(process)) {}
+    static std::unique_ptr<EditorProcess> Start(const std::string& program, const EditorCommandLine& line);
     void RestartIfEnded();
 
     IWebView& mOwner;
+    const std::string mProgram;
+    EditorCommandLine mLine;  // what the running process was started with
     std::unique_ptr<EditorProcess> mProcess;
     std::chrono::steady_clock::time_point mStarted = std::chrono::steady_clock::now();
     int mQuickRestarts = 0;
