@@ -11,6 +11,7 @@
 #include "FileSystem.h"
 #include "PresetName.h"
 #include "editor/FxpProgram.h"
+#include "editor/Utf8.h"
 
 // User presets: the list of the settings folder's ".fxp" files, and reading and writing one file.
 
@@ -44,7 +45,7 @@ void Brenvale::LoadPresets() {
     for (const std::string& name : names) {
         if (!HasFxpSuffix(name)) continue;
         std::string preset = name.substr(0, name.size() - 4);
-        if (brenvale::IsAcceptedPresetName(preset) && brenvale::IsUtf8(preset)) userPresets.push_back(std::move(preset));
+        if (brenvale::IsAcceptedPresetName(preset) && editor::IsUtf8(preset)) userPresets.push_back(std::move(preset));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "EditorFixture.h"
 #include "PresetListBatches.h"
+#include "editor/Utf8.h"
 #include "PresetName.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST(PresetName, Utf8) {
         {"\xF4\x90\x80\x80", false},      // past U+10FFFF
         {"\xC3\xA9\xA9", false},
     };
-    for (const auto& [text, utf8] : cases) EXPECT_EQ(brenvale::IsUtf8(text), utf8) << nlohmann::json(text).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+    for (const auto& [text, utf8] : cases) EXPECT_EQ(editor::IsUtf8(text), utf8) << nlohmann::json(text).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
 }
 
 TEST(PresetListBatches, JoinedInOrderEachWithinTheLimit) {

@@ -1,5 +1,7 @@
 #include "editor/AsciiEscape.h"
 
+#include "editor/Utf8.h"
+
 #include <cstdio>
 #include <stdexcept>
 
@@ -10,35 +12,10 @@ namespace {
   throw std::invalid_argument("not UTF-8 text at byte " + std::to_string(at));
 }
 
-// The code point of the multi-byte sequence starting at text[i]; i moves past it. Overlong forms,
-// surrogates and values beyond U+10FFFF are refused, as a decoder must.
+// The code point of the multi-byte sequence starting at text[i]; i moves past it.
 char32_t DecodeAt(const std::string& text, std::size_t& i) {
-  const std::size_t start = i;
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned lead = byte(i);
-  int extra;
   char32_t cp;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    extra = 1;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    extra = 2;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    extra = 3;
-    cp = lead & 0x07;
-  } else {
-    NotUtf8(start);
-  }
-  if (text.size() - i <= static_cast<std::size_t>(extra)) NotUtf8(start);
-  for (int k = 1; k <= extra; ++k) {
-    const unsigned next = byte(i + k);
-    if ((next & 0xC0) != 0x80) NotUtf8(start);
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  static const char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) NotUtf8(start);
-  i += extra + 1;
+  if (!DecodeUtf8At(text, i, cp)) NotUtf8(i);
   return cp;
 }
 
