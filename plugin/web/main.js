@@ -168,8 +168,8 @@ function setUpSaveDialog() {
     SAMFUI(kMsgTagSaveUserPreset, -1, name.value);
   }));
   name.addEventListener("input", guarded("Save dialog", checkName));
-  // The name is typed at once, and Enter saves as the button does.
   dialog.addEventListener("show.bs.modal", guarded("Save dialog", checkName));
+  // The name is typed at once, and Enter saves as the button does.
   dialog.addEventListener("shown.bs.modal", guarded("Save dialog", function () {
     if (closeWhenShown) return close();
     name.focus();
