@@ -57,8 +57,10 @@ public:
     int preparedBlockSize = 0;     // host frames the dry and oversampler buffers hold
     int cachedSampleRate = 0;
     int overSamplingRatio = 1;
-    // Set from any thread by the mapping; tested and cleared by the audio thread.
-    std::atomic<bool> resetPending{kResetPendingAtConstruction};
+    // Set from any thread by the mapping; tested and cleared by the audio thread. Starts set: the
+    // first block of every instance resets the chain (as construction's pass of Oversampling
+    // through the mapping would ask anyway).
+    std::atomic<bool> resetPending{true};
     // The Oversampling value of the last reset that acted (NaN before the first): the mapping
     // compares with it from any thread.
     std::atomic<double> chainOverSampling{std::numeric_limits<double>::quiet_NaN()};

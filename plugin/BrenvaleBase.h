@@ -17,11 +17,3 @@ using BrenvaleBase = IPlugPlain;
 #else
 #error "No plug-in format selected: link one of the plug-in libraries (plugin, plugin_<format>)"
 #endif
-
-// AAX hosts pass no parameter through the mapping before the first block: there the first block
-// resets because the flag starts set.
-#if defined(BRENVALE_FORMAT_AAX)
-inline constexpr bool kResetPendingAtConstruction = true;
-#else
-inline constexpr bool kResetPendingAtConstruction = false;
-#endif

@@ -161,19 +161,17 @@ TEST_F(AAXWrapper, CompareReadsOurChunkAsARestoreWould) {
     }
 }
 
-TEST_F(AAXWrapper, FirstBlockResetsBecauseTheFlagStartsSet) {
-    auto* made = static_cast<AAX_IEffectParameters*>(brenvale::CreateEffectParameters());
-    ASSERT_NE(made, nullptr);
-    EXPECT_TRUE(dynamic_cast<Brenvale&>(*made).resetPending.load());
-    delete made;  // through the host's interface
-
+// The host's first render resets the chain, although the effect was initialised for the rate and
+// block size that render brings: a tail rung into the engine after the initialisation is gone.
+TEST_F(AAXWrapper, FirstBlockResetsTheChain) {
     auto instance = Make();
     Brenvale& plug = Plug(*instance);
-    // Initialised: rate and block size are the cached ones, yet the reset is still pending.
-    EXPECT_EQ(plug.cachedSampleRate, 44100);
-    EXPECT_EQ(plug.cachedBlockSize, 512);
-    EXPECT_TRUE(plug.resetPending.load());
-    Render(*instance, 512);
+    std::vector<double> left(512, 0.0), right(512, 0.0);
+    left[0] = right[0] = 0.9;
+    double* io[2] = {left.data(), right.data()};
+    plug.reverb.SetNumchans(2);
+    plug.reverb.Process(io, 512);
+    EXPECT_LT(Render(*instance, 512), 1e-12);  // silence in, silence out (the tail: about 1e-6)
     EXPECT_FALSE(plug.resetPending.load());
 }
 

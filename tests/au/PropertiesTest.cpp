@@ -112,9 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AUProperties, ClassInfoOfAnotherVersionIsAccepted) {
-    Dict info = unit->ClassInfo();
+    auhost::Unit source(&Brenvale_Factory);
+    ASSERT_EQ(source.SetParameter(3, 7000.f), au::kNoErr);
+    Dict info = source.ClassInfo();
     info->Set("version", new au::Number(0x00020000));
     EXPECT_EQ(unit->SetClassInfo(info.get()), au::kNoErr);
+    float length = 0;
+    EXPECT_EQ(unit->GetParameter(3, &length), au::kNoErr);
+    EXPECT_EQ(length, 7000.f);  // restored, not merely answered
 }
 
 TEST_F(AUProperties, LatencyAndTailTimeAreInSeconds) {

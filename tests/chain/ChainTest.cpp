@@ -1,12 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "AllocationCounter.h"
 #include "ChainFixture.h"
 #include "ParamMapping.h"
-#include "ScopedFlushToZero.h"
 #include "TallmorDSPLib/ReferenceRevezure.h"
 
 namespace {
+
+// Flush-to-zero and denormals-are-zero, the modes the chain runs its blocks in: set here rather
+// than by the chain's own guard, so that a guard that sets nothing cannot hide in a reference too.
+struct SubnormalsFlushed {
+#if defined(__SSE__)
+    const unsigned saved = _mm_getcsr();
+    SubnormalsFlushed() { _mm_setcsr(saved | 0x8040); }
+    ~SubnormalsFlushed() { _mm_setcsr(saved); }
+#endif
+};
 
 struct RateCase {
     double hostRate;
@@ -111,33 +126,40 @@ TEST_F(ChainTest, DryOnlyIsBitExactWhileTheEngineRuns) {
     EXPECT_NE(plug->reverb.lfoPhase[0], 0.0);  // the engine kept running
 }
 
+// From blocks of a single frame up: a block of 1 is as much a block as any other.
 TEST_F(ChainTest, WetOnlyEqualsTheEngineAlone) {
-    auto plug = MakePlug(44100);
-    SetParam(*plug, kDryWet, 100);
-    // A reference engine in the same state: same settings, modulators and jitter sequence.
-    auto reference = std::make_unique<TallmorDSPLib::ReferenceRevezure>(TallmorDSPLib::RandomSource(5));
-    plug->reverb.SetRandomSource(TallmorDSPLib::RandomSource(5));
-    reference->SetRandomSource(TallmorDSPLib::RandomSource(5));
-    reference->lfoRate = plug->reverb.lfoRate;
-    std::atomic<bool> unused{false};
-    const std::atomic<double> chain{0.0};
-    for (int i = 0; i < kNumParams; ++i) brenvale::MapParamToEngine(*plug, i, *reference, unused, chain);
-    reference->SetSampleRate(44100);
-    reference->SetNumchans(2);
+    for (int block : {512, 1}) {
+        SCOPED_TRACE(block);
+        auto plug = MakePlug(44100, block);
+        SetParam(*plug, kDryWet, 100);
+        // A reference engine in the same state: same settings, modulators and jitter sequence.
+        auto reference = std::make_unique<TallmorDSPLib::ReferenceRevezure>(TallmorDSPLib::RandomSource(5));
+        plug->reverb.SetRandomSource(TallmorDSPLib::RandomSource(5));
+        reference->SetRandomSource(TallmorDSPLib::RandomSource(5));
+        reference->lfoRate = plug->reverb.lfoRate;
+        std::atomic<bool> unused{false};
+        const std::atomic<double> chain{0.0};
+        for (int i = 0; i < kNumParams; ++i) brenvale::MapParamToEngine(*plug, i, *reference, unused, chain);
+        reference->SetSampleRate(44100);
+        reference->SetNumchans(2);
 
-    Buffers b(512);
-
-    for (int k = 0; k < 8; ++k) {
-        FillSignal(b, 512, 512 * k);
-        auto expected = b.in;
-        double* io[2] = {expected[0].data(), expected[1].data()};
-        {
-            ScopedFlushToZero ftz;
-            reference->Process(io, 512);
+        Buffers b(512);
+        for (int k = 0; k < 8; ++k) {
+            FillSignal(b, 512, 512 * k);
+            auto expected = b.in;
+            double* io[2] = {expected[0].data(), expected[1].data()};
+            {
+                SubnormalsFlushed modes;
+                reference->Process(io, 512);
+            }
+            for (int done = 0; done < 512; done += block) {
+                double* ins[2] = {b.inPtrs[0] + done, b.inPtrs[1] + done};
+                double* outs[2] = {b.outPtrs[0] + done, b.outPtrs[1] + done};
+                plug->ProcessBlock(ins, outs, std::min(block, 512 - done));
+            }
+            for (int c = 0; c < 2; ++c)
+                for (int t = 0; t < 512; ++t) ASSERT_EQ(b.out[c][t], expected[c][t]) << "block " << k << " ch " << c << " frame " << t;
         }
-        Process(*plug, b, 512);
-        for (int c = 0; c < 2; ++c)
-            for (int t = 0; t < 512; ++t) ASSERT_EQ(b.out[c][t], expected[c][t]) << "block " << k << " ch " << c << " frame " << t;
     }
 }
 
@@ -202,13 +224,18 @@ TEST_F(ChainTest, OversizedBlocksAndBlockSizeZeroStayInsideTheBuffers) {
     }
 }
 
-TEST_F(ChainTest, ProcessBlockRestoresTheCallersFloatingPointModes) {
-    auto plug = MakePlug(44100);
-    Buffers b(512);
+// Subnormal input passed dry leaves as zero: the block ran with subnormals flushed. The caller's
+// modes are back afterwards.
+TEST_F(ChainTest, ProcessBlockFlushesSubnormalsAndRestoresTheCallersModes) {
 #if defined(__SSE__)
+    auto plug = MakePlug(44100);
+    SetParam(*plug, kDryWet, 0);
+    Buffers b(512);
+    for (std::vector<double>& channel : b.in) std::fill(channel.begin(), channel.end(), 1e-310);
     const unsigned before = _mm_getcsr();
     Process(*plug, b, 512);
     EXPECT_EQ(_mm_getcsr(), before);
+    EXPECT_EQ(b.out, std::vector<std::vector<double>>(2, std::vector<double>(512, 0.0)));
 #endif
 }
 

@@ -8,6 +8,7 @@
 
 #include "Brenvale.h"
 #include "FactoryPresetNames.h"
+#include "NotifiedParams.h"
 #include "TempSettings.h"
 
 namespace {
@@ -62,6 +63,7 @@ TEST_F(PresetTest, RecallsGiveTheTabledValuesAndReachTheEngine) {
         Brenvale plug{InstanceInfo()};
         plug.GetParam(kBypass)->Set(1);
         plug.GetParam(kOversampling)->Set(2);
+        ForgetNotifications(plug);
         ASSERT_TRUE(plug.RestorePreset(c.name));
         EXPECT_EQ(plug.GetPresetName(plug.GetCurrentPresetIdx()), std::string(c.name));
         EXPECT_EQ(plug.GetParam(kBypass)->Value(), 0);
@@ -70,7 +72,7 @@ TEST_F(PresetTest, RecallsGiveTheTabledValuesAndReachTheEngine) {
         EXPECT_EQ(plug.reverb.numDelays.load(), c.lines);
         EXPECT_EQ(plug.reverb.resampleRate.load(), c.rate);
         EXPECT_EQ(plug.reverb.bitDepth.load(), c.bits);
-        EXPECT_TRUE(plug.resetPending.load());
+        ExpectAllNotified(plug);
     }
 }
 

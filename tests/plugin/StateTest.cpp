@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Brenvale.h"
+#include "NotifiedParams.h"
 #include "TempSettings.h"
 
 namespace {
@@ -36,13 +37,6 @@ IByteChunk TextChunk(const std::string& text, int padding = 0) {
     return c;
 }
 
-// The engine starts at 24 bits; any notification of Bit depth sets 16 or the stored value, and
-// Oversampling's notification marks a reset. Both show that all parameters passed the mapping.
-void ExpectAllNotified(Brenvale& plug) {
-    EXPECT_TRUE(plug.resetPending.load());
-    EXPECT_EQ(plug.reverb.bitDepth.load(), int(plug.GetParam(kBitDepth)->Value()));
-}
-
 using StateTest = TempSettings;
 
 TEST_F(StateTest, DefaultStateIsTheExactTextAndReadsBack) {
@@ -58,6 +52,7 @@ TEST_F(StateTest, DefaultStateIsTheExactTextAndReadsBack) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(b) + 7, 495), kDefaultText);
 
     const Values before = ValuesOf(plug);
+    ForgetNotifications(plug);
     EXPECT_EQ(plug.UnserializeState(chunk, 3), 3 + 499);
     EXPECT_EQ(ValuesOf(plug), before);
     ExpectAllNotified(plug);
@@ -128,6 +123,7 @@ TEST_F(StateTest, TextsAreReadByNameOrRejectedWhole) {
         Values expected = ValuesOf(plug);
         for (auto [idx, value] : c.changes) expected[size_t(idx)] = value;
         const IByteChunk chunk = TextChunk(c.text, 8);  // after an 8-byte header
+        ForgetNotifications(plug);
         EXPECT_EQ(plug.UnserializeState(chunk, 8), c.applied ? 12 + int(c.text.size()) : -1);
         EXPECT_EQ(ValuesOf(plug), expected);
         ExpectAllNotified(plug);
@@ -138,6 +134,7 @@ TEST_F(StateTest, FactoryPresetChunkTakesTheRawPath) {
     Brenvale plug{InstanceInfo()};
     const IByteChunk raw = plug.GetPreset(15)->chunk;  // "Plate - Drum plate"
     ASSERT_EQ(raw.Size(), 104);
+    ForgetNotifications(plug);
     EXPECT_EQ(plug.UnserializeState(raw, 0), 104);
     EXPECT_EQ(plug.GetParam(kInHighPass)->Value(), 39.760883);
     EXPECT_EQ(plug.GetParam(kReverbLength)->Value(), 800);
@@ -154,6 +151,7 @@ TEST_F(StateTest, CorruptStateRestoresEveryValueFromBeforeTheRead) {
         R"({"params":[{"name":"Quality","value":10.0},{"name":"Density","value":1.0},)"
         R"({"name":7,"value":1.0}],"version":"1.0.0","padding":"to make it longer than 104"})";
     ASSERT_GE(text.size(), 104u);
+    ForgetNotifications(plug);
     EXPECT_EQ(plug.UnserializeState(TextChunk(text), 0), -1);
     EXPECT_EQ(ValuesOf(plug), before);
     ExpectAllNotified(plug);
@@ -174,6 +172,7 @@ TEST_F(StateTest, RawChunkThatEndsEarlyChangesNothing) {
     IByteChunk partial;
     for (double v : {0.0, 2.0, 25.0, 3000.0}) partial.Put(&v);
     partial.PutBytes("\1\2\3\4\5", 5);
+    ForgetNotifications(plug);
     EXPECT_EQ(plug.UnserializeState(partial, 0), -1);
     EXPECT_EQ(ValuesOf(plug), expected);
     ExpectAllNotified(plug);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "../editor/TempDir.h"
 #include "vst2/EffectOpcodes.h"
 #include "vst2host/Analysis.h"
 #include "vst2host/AudioFile.h"
@@ -81,7 +82,8 @@ TEST(HostWithFixture, DumpsRecordParametersAndPrograms) {
 }
 
 TEST(HostWithFixture, RestoresAStateFileBeforeRendering) {
-    const std::string path = testing::TempDir() + "gain.chunk";
+    const TempDir folder;  // runs of the tests side by side each write their own files
+    const std::string path = (folder.Path() / "gain.chunk").string();
     const float gain = 0.125f;
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_TRUE(f);
@@ -99,7 +101,8 @@ TEST(HostWithFixture, RestoresAStateFileBeforeRendering) {
 }
 
 TEST(HostWithFixture, WavRoundTripAndComparison) {
-    const std::string path = testing::TempDir() + "roundtrip.wav";
+    const TempDir folder;
+    const std::string path = (folder.Path() / "roundtrip.wav").string();
     auto a = Ramp(2, 4800);
     vst2host::WriteWav(path, a);
     const auto b = vst2host::ReadWav(path);

@@ -211,10 +211,19 @@ TEST(BrenvaleState, DamagedBanksChangeNothing) {
     auto source = Open();
     const auto bank = GetChunk(*source, true);
     ASSERT_GT(bank.size(), 300u);
+    // The last entry, a factory slot, ends in its flag byte 1 and 104 bytes of raw values.
+    ASSERT_EQ(bank[bank.size() - 105], 1);
+    const auto flagged = [&bank](uint8_t flag) {
+        std::vector<uint8_t> bytes = bank;
+        bytes[bytes.size() - 105] = flag;
+        return bytes;
+    };
     const std::vector<std::pair<std::string, std::vector<uint8_t>>> cases = {
         {"cut to 300 bytes", std::vector<uint8_t>(bank.begin(), bank.begin() + 300)},
         {"cut by one byte", std::vector<uint8_t>(bank.begin(), bank.end() - 1)},
         {"a program chunk", GetChunk(*source, false)},
+        {"the last entry's flag byte 2", flagged(2)},
+        {"the last entry's flag byte 255", flagged(255)},
     };
     auto host = EditedInstance();
     const Snapshot before = Take(*host);

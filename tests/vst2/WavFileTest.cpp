@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../editor/TempDir.h"
 #include "BrenvaleBinary.h"
 #include "vst2host/Render.h"
 
@@ -83,11 +84,11 @@ TEST_P(WavFromBrenvale, SoxReadsItCleanlyAndItReadsBackBitExact) {
     options.tailSeconds = 0.2;
     const vst2host::AudioData out = vst2host::Render(*host, in, options);
 
-    const std::string path = testing::TempDir() + "brenvale-" + c.name + ".wav";
+    const TempDir folder;  // runs of the tests side by side each write their own files
+    const std::string path = (folder.Path() / (std::string(c.name) + ".wav")).string();
     vst2host::WriteWav(path, out);
     ExpectSoxReadsCleanly(path, out);
     ExpectSameBits(vst2host::ReadWav(path), out);
-    std::filesystem::remove(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(VST2Binary, WavFromBrenvale,
@@ -107,7 +108,8 @@ TEST(WavLayouts, EveryLayoutTheHostsReadGivesTheSamplesBack) {
         all.channels[0][size_t(i)] = float(i - 32768) / 32768.f;
         all.channels[1][size_t(i)] = float(32767 - i) / 32768.f;
     }
-    const std::string written = testing::TempDir() + "brenvale-layouts.wav";
+    const TempDir folder;  // runs of the tests side by side each write their own files
+    const std::string written = (folder.Path() / "written.wav").string();
     vst2host::WriteWav(written, all);
     ExpectSoxReadsCleanly(written, all);
     ExpectSameBits(vst2host::ReadWav(written), all);
@@ -115,13 +117,11 @@ TEST(WavLayouts, EveryLayoutTheHostsReadGivesTheSamplesBack) {
     for (const char* layout : {"-e floating-point -b 64", "-e signed-integer -b 16", "-e signed-integer -b 24",
                                "-e signed-integer -b 32"}) {
         SCOPED_TRACE(layout);
-        const std::string converted = testing::TempDir() + "brenvale-layout.wav";
+        const std::string converted = (folder.Path() / "converted.wav").string();
         const Output sox = RunShell("sox -D " + Quoted(written) + " " + layout + " " + Quoted(converted));
         ASSERT_EQ(sox.status, 0) << sox.text;
         ExpectSameBits(vst2host::ReadWav(converted), all);
-        std::filesystem::remove(converted);
     }
-    std::filesystem::remove(written);
 }
 
 }  // namespace

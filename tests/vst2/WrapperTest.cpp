@@ -2,6 +2,7 @@
 // made the way the entry points make it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,27 @@ TEST_F(Wrapper, HostAutomationReachesAnOpenEditorOnTheIdleCall) {
     effect->dispatcher(effect, vst2::effEditIdle, 0, 0, nullptr, 0.f);
     ASSERT_EQ(scripts.size(), 1u);
     EXPECT_EQ(scripts[0], "SPVFD(4, 0.750000)");
+    EXPECT_EQ(effect->dispatcher(effect, vst2::effEditClose, 0, 0, nullptr, 0.f), 1);
+}
+
+// A restored chunk tells an open editor every value; one that fails tells it nothing.
+TEST_F(Wrapper, OnlyARestoredChunkReachesAnOpenEditor) {
+    std::vector<std::string> scripts;
+    plug->SetWebViewFactory([&scripts](IWebView&, void*, int, int) {
+        return std::make_unique<FakeWebView>(scripts);
+    });
+    ASSERT_EQ(effect->dispatcher(effect, vst2::effEditOpen, 0, 0, nullptr, 0.f), 1);
+    void* data = nullptr;
+    const intptr_t size = effect->dispatcher(effect, vst2::effGetChunk, 1, 0, &data, 0.f);
+    ASSERT_GT(size, 1);
+    std::vector<uint8_t> program(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    std::vector<uint8_t> cut(program.begin(), program.end() - 1);
+    scripts.clear();
+    for (int isProgram : {1, 0})  // a cut program chunk fails as a program and as a bank
+        EXPECT_EQ(effect->dispatcher(effect, vst2::effSetChunk, isProgram, intptr_t(cut.size()), cut.data(), 0.f), 0);
+    EXPECT_EQ(scripts, std::vector<std::string>());
+    EXPECT_EQ(effect->dispatcher(effect, vst2::effSetChunk, 1, intptr_t(program.size()), program.data(), 0.f), 1);
+    EXPECT_EQ(scripts.size(), 13u);
     EXPECT_EQ(effect->dispatcher(effect, vst2::effEditClose, 0, 0, nullptr, 0.f), 1);
 }
 
