@@ -2,6 +2,7 @@
 // generic editor reads about the parameters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -107,18 +108,20 @@ TEST(BrenvaleHostCalls, LogarithmicParametersReachBothEnds) {
     }
 }
 
+// What a host's generic editor reads about each parameter. Hosts take an integer range for the
+// range of the values they send (Ardour does), so none is given: every value stays in 0..1, and a
+// stepped parameter's step, taken k times from 0, reaches its k-th value, which the plug-in holds as
+// sent. The switch is Bypass.
 TEST(BrenvaleHostCalls, ParameterPropertiesShowSwitchesAndSteps) {
-    constexpr int kStepped = vst2::kParameterUsesIntegerMinMax | vst2::kParameterUsesIntStep |
-                             vst2::kParameterUsesFloatStep;
-    struct Expected {
-        int flags, min, max;
-        float step;
-    };
-    const Expected stepped[] = {
-        {kStepped | vst2::kParameterIsSwitch, 0, 1, 1.f},  // Bypass
-        {kStepped, 0, 3, 1.f / 3.f},                       // Oversampling
-        {kStepped, 4, 20, 1.f / 16.f},                     // Bit depth
-        {kStepped, 0, 4, 0.25f},                           // Sample Rate
+    const struct {
+        int index, flags;
+        std::vector<std::string> values;  // each value's display, in order
+    } stepped[] = {
+        {0, vst2::kParameterUsesFloatStep | vst2::kParameterIsSwitch, {"off", "on"}},
+        {1, vst2::kParameterUsesFloatStep, {"None", "2X", "4X", "Auto"}},
+        {8, vst2::kParameterUsesFloatStep, {"4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16",
+                                            "17", "18", "19", "20"}},
+        {9, vst2::kParameterUsesFloatStep, {"44100", "22050", "11025", "8000", "4000"}},
     };
     auto host = Open();
     for (int i = 0; i < 13; ++i) {
@@ -129,18 +132,26 @@ TEST(BrenvaleHostCalls, ParameterPropertiesShowSwitchesAndSteps) {
         const std::string name = host->Text(vst2::effGetParamName, i);
         EXPECT_EQ(std::string(p.label), name);
         EXPECT_EQ(std::string(p.shortLabel), name.substr(0, 7));
-        const int k = i == 0 ? 0 : i == 1 ? 1 : i == 8 ? 2 : i == 9 ? 3 : -1;
-        if (k < 0) {
+        EXPECT_EQ(p.minInteger, 0);
+        EXPECT_EQ(p.maxInteger, 0);
+        EXPECT_EQ(p.stepInteger, 0);
+        EXPECT_EQ(p.largeStepInteger, 0);
+        EXPECT_EQ(p.category, 0);
+        const auto s = std::find_if(std::begin(stepped), std::end(stepped), [i](const auto& e) { return e.index == i; });
+        if (s == std::end(stepped)) {
             EXPECT_EQ(p.flags, 0);  // continuous
             continue;
         }
-        EXPECT_EQ(p.flags, stepped[k].flags);
-        EXPECT_EQ(p.minInteger, stepped[k].min);
-        EXPECT_EQ(p.maxInteger, stepped[k].max);
-        EXPECT_EQ(p.stepInteger, 1);
-        EXPECT_EQ(p.largeStepInteger, 1);
-        EXPECT_FLOAT_EQ(p.stepFloat, stepped[k].step);
-        EXPECT_EQ(p.category, 0);
+        EXPECT_EQ(p.flags, s->flags);
+        const float step = 1.f / float(s->values.size() - 1);
+        EXPECT_FLOAT_EQ(p.stepFloat, step);
+        EXPECT_FLOAT_EQ(p.smallStepFloat, step);
+        EXPECT_FLOAT_EQ(p.largeStepFloat, step);
+        for (size_t k = 0; k < s->values.size(); ++k) {
+            Set(*host, i, float(k) * p.stepFloat);
+            EXPECT_EQ(host->Text(vst2::effGetParamDisplay, i), s->values[k]) << k;
+            EXPECT_FLOAT_EQ(Get(*host, i), float(k) * step) << k;
+        }
     }
     vst2::ParameterProperties p{};
     EXPECT_EQ(host->Dispatch(vst2::effGetParameterProperties, 13, 0, &p), 0);

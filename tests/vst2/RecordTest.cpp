@@ -1,10 +1,15 @@
 // The effect record, names and texts a host reads from Brenvale.so.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "BrenvaleBinary.h"
 #include "FactoryPresetNames.h"
+#include "TempSettings.h"
 #include "vst2/Types.h"
 
 namespace {
@@ -48,6 +53,53 @@ TEST(BrenvaleRecord, CarriesTheProductIdentity) {
     EXPECT_EQ(host->Dispatch(vst2::effEditOpen), 0);
     EXPECT_EQ(host->Dispatch(vst2::effEditIdle), 0);
     EXPECT_EQ(host->Dispatch(vst2::effEditClose), 1);
+}
+
+// A host learns from the record, when it creates the instance, whether there is an editor: only
+// with the editor program beside the binary (an executable file, links followed) does the plug-in
+// claim one and give its size. Each case is a copy of the binary in a folder of its own.
+class BrenvaleEditorProgram : public TempSettings {};
+
+TEST_F(BrenvaleEditorProgram, TheRecordClaimsAnEditorOnlyWithTheProgramBesideIt) {
+    namespace fs = std::filesystem;
+    const fs::path program = fs::path(BRENVALE_VST2_PATH).parent_path() / "Brenvale-editor";
+    ASSERT_TRUE(fs::is_regular_file(program)) << "the build puts the editor program beside the plug-in";
+    const auto script = [](const fs::path& at, fs::perms perms) {
+        std::ofstream(at) << "#!/bin/sh\n";
+        fs::permissions(at, perms);
+    };
+    const struct {
+        const char* beside;
+        std::function<void(const fs::path&)> make;
+        bool editor;
+    } cases[] = {
+        {"nothing", [](const fs::path&) {}, false},
+        {"a folder", [](const fs::path& at) { fs::create_directory(at); }, false},
+        {"a file nobody may execute", [&](const fs::path& at) { script(at, fs::perms::owner_read | fs::perms::owner_write); }, false},
+        {"a dangling link", [](const fs::path& at) { fs::create_symlink(at.parent_path() / "gone", at); }, false},
+        {"an executable file", [&](const fs::path& at) { script(at, fs::perms::owner_all); }, true},
+        {"a link to the editor program", [&](const fs::path& at) { fs::create_symlink(program, at); }, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.beside);
+        const fs::path folder = fs::path(Root()) / std::to_string(n++);
+        fs::create_directories(folder);
+        fs::copy_file(BRENVALE_VST2_PATH, folder / "Brenvale.so");
+        c.make(folder / "Brenvale-editor");
+        vst2host::PluginLibrary copy((folder / "Brenvale.so").string());
+        vst2host::HostInstance host(copy.Entry("VSTPluginMain"));
+        host.Dispatch(vst2::effOpen);
+        EXPECT_EQ((host.Effect()->flags & vst2::effFlagsHasEditor) != 0, c.editor);
+        vst2::ERect* rect = nullptr;
+        EXPECT_EQ(host.Dispatch(vst2::effEditGetRect, 0, 0, &rect), c.editor ? 1 : 0);
+        EXPECT_EQ(rect != nullptr, c.editor);
+        if (!c.editor) {
+            void* const window = reinterpret_cast<void*>(std::uintptr_t(0x400001));  // an X11 id, never reached
+            EXPECT_EQ(host.Dispatch(vst2::effEditOpen, 0, 0, window), 0);
+            EXPECT_EQ(host.Dispatch(vst2::effEditClose), 1);
+        }
+    }
 }
 
 TEST(BrenvaleRecord, BothEntryPointsGiveEqualRecordsOfSeparateInstances) {

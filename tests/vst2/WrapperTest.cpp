@@ -31,6 +31,16 @@ intptr_t Record(void* /*effect*/, int32_t opcode, int32_t index, intptr_t value,
     return 1;
 }
 
+// Records the scripts the editor sends into the page.
+struct FakeWebView : IWebViewBackend {
+    explicit FakeWebView(std::vector<std::string>& scripts) : scripts(scripts) {}
+    void LoadHTML(const std::string&) override {}
+    void EvaluateJavaScript(const std::string& script) override { scripts.push_back(script); }
+    void EnableScroll(bool) override {}
+    void SetBounds(int, int, int, int) override {}
+    std::vector<std::string>& scripts;
+};
+
 class Wrapper : public testing::Test {
 protected:
     void SetUp() override {
@@ -59,6 +69,8 @@ TEST_F(Wrapper, EditorChangesReachTheHostAsAutomation) {
 }
 
 TEST_F(Wrapper, PresetChangeAndEditorResizeAreReported) {
+    std::vector<std::string> scripts;  // an editor needs a web view to show it in
+    plug->SetWebViewFactory([&scripts](IWebView&, void*, int, int) { return std::make_unique<FakeWebView>(scripts); });
     plug->InformHostOfPresetChange();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].opcode, vst2::audioMasterUpdateDisplay);
@@ -89,16 +101,6 @@ TEST_F(Wrapper, OpeningPassesEveryParameterThroughTheMapping) {
     EXPECT_TRUE(plug->resetPending);  // Oversampling went through OnParamChange
     EXPECT_EQ(calls.at(0).opcode, vst2::audioMasterGetProductString);
 }
-
-// Records the scripts the editor sends into the page.
-struct FakeWebView : IWebViewBackend {
-    explicit FakeWebView(std::vector<std::string>& scripts) : scripts(scripts) {}
-    void LoadHTML(const std::string&) override {}
-    void EvaluateJavaScript(const std::string& script) override { scripts.push_back(script); }
-    void EnableScroll(bool) override {}
-    void SetBounds(int, int, int, int) override {}
-    std::vector<std::string>& scripts;
-};
 
 TEST_F(Wrapper, HostAutomationReachesAnOpenEditorOnTheIdleCall) {
     std::vector<std::string> scripts;

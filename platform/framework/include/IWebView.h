@@ -49,6 +49,7 @@ public:
 
     // Where the backends come from; the default (no factory) leaves the editor without a web view.
     void SetWebViewFactory(BackendFactory factory) { mFactory = std::move(factory); }
+    bool HasWebViewFactory() const { return static_cast<bool>(mFactory); }
     bool HasWebView() const { return mBackend != nullptr; }
 
     // What a web view shows until its page has drawn itself: the page's background colour (0xRRGGBB)

@@ -58,6 +58,9 @@ private:
     bool StringToParameter(int index, const char* text);
     int CanDo(const char* what) const;
     void IdentifyHost();
+    // An editor needs a web view to show it in: none on a platform without one (Windows), none on
+    // Linux when the editor program is missing.
+    bool HasEditor() const { return HasUI() && HasWebViewFactory(); }
     // The editor timer: the host's idle calls, or else (Linux) a tick in the host's own loop.
     void StartEditorTimer();
     void OnHostIdle();

@@ -22,6 +22,14 @@ IPlugVST2::IPlugVST2(const InstanceInfo& info, const Config& config)
       mHostCallback(reinterpret_cast<vst2::HostCallback>(info.hostCallback)) {
     SetChannelsConnected(kInput, MaxNChannels(kInput));
     SetChannelsConnected(kOutput, MaxNChannels(kOutput));
+#if defined(BRENVALE_LINUX_WEBVIEW)
+    // The editor program sits beside the plug-in binary: "<plug-in name>-editor". Without it there
+    // is no web view to show, and the host hears so from the record's flags.
+    if (config.plugHasUI) {
+        std::string program = webview::ProgramBesideThisBinary(config.pluginName + "-editor");
+        if (webview::IsProgramFile(program)) SetWebViewFactory(webview::LinuxWebViewFactory(std::move(program)));
+    }
+#endif
 
     vst2::AEffect& e = mAEffect;
     e.magic = vst2::kEffectMagic;
@@ -37,7 +45,7 @@ IPlugVST2::IPlugVST2(const InstanceInfo& info, const Config& config)
     e.numOutputs = MaxNChannels(kOutput);
     e.flags = vst2::effFlagsCanReplacing | vst2::effFlagsCanDoubleReplacing;
     if (config.plugDoesChunks) e.flags |= vst2::effFlagsProgramChunks;
-    if (config.plugHasUI) e.flags |= vst2::effFlagsHasEditor;
+    if (HasEditor()) e.flags |= vst2::effFlagsHasEditor;
     for (const auto& io : GetIOConfigs())
         if (io.first == 1) e.flags |= vst2::effFlagsCanMono;
     e.initialDelay = config.latency;
@@ -49,12 +57,6 @@ IPlugVST2::IPlugVST2(const InstanceInfo& info, const Config& config)
     mEditRect.right = static_cast<int16_t>(config.plugWidth);
     mEditRect.bottom = static_cast<int16_t>(config.plugHeight);
     ResizeBuffers(GetBlockSize());
-#if defined(BRENVALE_LINUX_WEBVIEW)
-    // The editor program sits beside the plug-in binary: "<plug-in name>-editor".
-    if (config.plugHasUI)
-        SetWebViewFactory(webview::LinuxWebViewFactory(
-            webview::ProgramBesideThisBinary(config.pluginName + "-editor")));
-#endif
 }
 
 IPlugVST2::~IPlugVST2() = default;

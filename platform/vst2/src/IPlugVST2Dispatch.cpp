@@ -128,12 +128,12 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
 
         // Editor.
         case vst2::effEditGetRect:
-            if (!ptr || !HasUI()) return 0;
+            if (!ptr || !HasEditor()) return 0;
             *static_cast<vst2::ERect**>(ptr) = &mEditRect;
             return 1;
         case vst2::effEditOpen:
-            if (!HasUI()) return 0;
-            // Without a web view on this platform the editor would be an empty frame: say so.
+            if (!HasEditor()) return 0;
+            // A web view that cannot start (no display, say) would leave an empty frame: say so.
             if (OpenWindow(ptr) && HasWebView()) {
                 StartEditorTimer();
                 return 1;
@@ -196,13 +196,12 @@ bool IPlugVST2::GetParameterProperties(vst2::ParameterProperties* props, int ind
     CopyText(props->label, param->GetName(), sizeof props->label);
     CopyText(props->shortLabel, param->GetName(), sizeof props->shortLabel);
     if (!param->GetStepped()) return true;
-    const double range = param->GetRange();
-    props->flags = vst2::kParameterUsesIntegerMinMax | vst2::kParameterUsesIntStep | vst2::kParameterUsesFloatStep;
+    // Steps as shares of 0..1, never an integer range or step: hosts (Ardour among them) take an
+    // integer range for the range of the values they send through setParameter.
+    props->flags = vst2::kParameterUsesFloatStep;
     if (param->Type() == IParam::kTypeBool) props->flags |= vst2::kParameterIsSwitch;
-    props->minInteger = static_cast<int32_t>(param->GetMin());
-    props->maxInteger = static_cast<int32_t>(param->GetMax());
-    props->stepInteger = props->largeStepInteger = static_cast<int32_t>(param->GetStep());
-    props->stepFloat = props->smallStepFloat = props->largeStepFloat = static_cast<float>(param->GetStep() / range);
+    props->stepFloat = props->smallStepFloat = props->largeStepFloat =
+        static_cast<float>(param->GetStep() / param->GetRange());
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "webview/EditorCommandLine.h"
@@ -111,6 +112,11 @@ std::string ProgramBesideThisBinary(const std::string& fileName) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return {};
     return path.substr(0, slash + 1) + fileName;
+}
+
+bool IsProgramFile(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
 IWebView::BackendFactory LinuxWebViewFactory(std::string program) {

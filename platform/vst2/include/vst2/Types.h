@@ -80,7 +80,7 @@ struct ParameterProperties {
     float largeStepFloat;
     char label[kMaxLabelLen];  // what the host shows as the parameter's name
     int32_t flags;             // ParameterFlags
-    int32_t minInteger;        // with kParameterUsesIntegerMinMax
+    int32_t minInteger;        // with kParameterUsesIntegerMinMax; hosts take it as setParameter's range
     int32_t maxInteger;
     int32_t stepInteger;       // with kParameterUsesIntStep
     int32_t largeStepInteger;

@@ -61,6 +61,9 @@ private:
 // (the plug-in's shared library, found from its own address). Empty when that can't be told.
 std::string ProgramBesideThisBinary(const std::string& fileName);
 
+// Whether path names a regular file (links followed) that this process may execute.
+bool IsProgramFile(const std::string& path);
+
 // A factory for IWebView::SetWebViewFactory: parent is the host's X11 window id.
 IWebView::BackendFactory LinuxWebViewFactory(std::string program);
 
