@@ -46,8 +46,9 @@ public:
     void SavePreferences(SPlugPref newPrefs);
     void LoadPresets();
     // User preset files (BrenvaleUserPresets.cpp); each returns whether it succeeded. A save that
-    // fails leaves the reason in errno.
-    bool LoadPresetFromFXP(const char* path);
+    // fails leaves the reason in errno; a load that fails changes nothing and puts its reason, in
+    // words for the page, in *why.
+    bool LoadPresetFromFXP(const char* path, std::string* why = nullptr);
     bool SavePresetAsFXP(const char* path);
 
     // State shared by the audio chain, the editor side and the preset code, in construction order.

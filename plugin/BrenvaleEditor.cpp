@@ -16,7 +16,8 @@
 #include "brenvale_editor_page.h"
 #include "editor/Base64.h"
 
-// User preset names, save failures and the list in batches.
+// User preset names, save and load failures and the list in batches.
+#include "LoadFailure.h"
 #include "PresetListBatches.h"
 #include "PresetName.h"
 #include "SaveFailure.h"
@@ -37,6 +38,8 @@ enum EMsgTags {
     kMsgTagUserPresetListBatch = 201,
     // A save that wrote nothing: the reason, as text for the Save dialog.
     kMsgTagSaveUserPresetFailed = 202,
+    // A user preset load that changed nothing: the reason, as text for the Load dialog.
+    kMsgTagLoadUserPresetFailed = 203,
     kMsgTagPreferences = 999,
 };
 
@@ -105,11 +108,25 @@ std::string UserPresetPath(const std::string& name) {
 
 // Saves the current state under the name: empty when it did, else why not, for the user.
 std::string SaveUserPreset(Brenvale& plug, const std::string& name) {
+    if (brenvale::IsBlankPresetName(name)) return brenvale::BlankNameText();
     if (!brenvale::IsAcceptedPresetName(name)) return brenvale::RefusedNameText();
     const std::string path = UserPresetPath(name);
     if (path.empty()) return brenvale::NoSettingsFolderText();
     std::lock_guard<std::mutex> lock(plug.fileMutex);
     return plug.SavePresetAsFXP(path.c_str()) ? std::string() : brenvale::SaveFailureText(errno);
+}
+
+// Loads the user preset of that name: empty when it did, else why not, for the user. A recall the
+// host did not ask for: it hears of each value that moved, as of an edit (a failed load moves none).
+std::string LoadUserPreset(Brenvale& plug, const std::string& name) {
+    if (!brenvale::IsAcceptedPresetName(name)) return brenvale::NoSuchPresetText();
+    const std::string path = UserPresetPath(name);
+    if (path.empty()) return brenvale::NoFolderToLoadFromText();
+    const ChangedParams before(plug);
+    std::string why;
+    const bool loaded = plug.LoadPresetFromFXP(path.c_str(), &why);
+    before.InformHost(plug);
+    return loaded ? std::string() : why;
 }
 
 }  // namespace
@@ -191,11 +208,15 @@ bool Brenvale::OnMessage(int msgTag, int, int dataSize, const void* data) {
                 break;
             }
             case kMsgTagLoadUserPreset: {
-                const std::string path = UserPresetPath(text);
-                if (path.empty()) break;
-                const ChangedParams before(*this);
-                LoadPresetFromFXP(path.c_str());
-                before.InformHost(*this);
+                // One answer, as for a save: the list, read afresh, after the values when the preset
+                // loaded; the reason when it didn't.
+                const std::string failure = LoadUserPreset(*this, text);
+                if (!failure.empty()) {
+                    SendText(*this, kMsgTagLoadUserPresetFailed, failure);
+                    break;
+                }
+                LoadPresets();
+                SendUserPresetList(*this);
                 break;
             }
             case kMsgTagSaveUserPreset: {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "Brenvale.h"
 #include "AtomicFile.h"
 #include "FileSystem.h"
+#include "LoadFailure.h"
 #include "PresetName.h"
 #include "editor/FxpProgram.h"
 #include "editor/Utf8.h"
@@ -39,13 +41,16 @@ void Brenvale::LoadPresets() {
     if (!haveFolder) return;
     std::vector<std::string> names;
     if (!brenvale::ListFolder(folder, names)) return;
-    // Names alone decide, in the listing's order: the kind and content of an entry don't matter. A
-    // name that a load would refuse, or that the page can't send back byte for byte (not UTF-8), is
-    // left out: choosing it could never load anything.
+    // In the listing's order, only entries a load could open: a name that a load would refuse, or
+    // that the page can't send back byte for byte (not UTF-8), and an entry the read would refuse by
+    // its status (not a regular file, too large, unreadable) are left out. Contents are not read:
+    // the list is made on the user-interface thread, and a folder may hold thousands.
     for (const std::string& name : names) {
         if (!HasFxpSuffix(name)) continue;
         std::string preset = name.substr(0, name.size() - 4);
-        if (brenvale::IsAcceptedPresetName(preset) && editor::IsUtf8(preset)) userPresets.push_back(std::move(preset));
+        if (brenvale::IsAcceptedPresetName(preset) && editor::IsUtf8(preset) &&
+            brenvale::IsReadableFile(folder + "/" + name, kMaxPresetFileBytes))
+            userPresets.push_back(std::move(preset));
     }
 }
 
@@ -61,13 +66,18 @@ bool Brenvale::SavePresetAsFXP(const char* path) {
     return brenvale::WriteFileAtomically(path, std::string(file.begin(), file.end()));
 }
 
-bool Brenvale::LoadPresetFromFXP(const char* path) {
+bool Brenvale::LoadPresetFromFXP(const char* path, std::string* why) {
+    const auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
     std::string bytes;
     // A folder, a FIFO, a device, a file far larger than any preset, an I/O error: nothing changes.
-    if (!brenvale::ReadWholeFile(path, kMaxPresetFileBytes, bytes)) return false;
+    if (!brenvale::ReadWholeFile(path, kMaxPresetFileBytes, bytes)) return fail(brenvale::LoadFailureText(errno));
+    if (bytes.empty()) return fail(brenvale::EmptyFileText());
     const auto program = editor::ParseFxpProgram(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                                  bytes.size(), GetUniqueID(), NParams());
-    if (!program) return false;
+    if (!program) return fail(brenvale::NotAPresetText());
 
     if (program->form == editor::FxpProgram::Form::kChunk) {
         IByteChunk chunk;
@@ -76,11 +86,14 @@ bool Brenvale::LoadPresetFromFXP(const char* path) {
         const int start = chunk.Get(&magic, 0) > 0 && magic == kStateHeaderMagic ? 8 : 0;
         // Unreadable, or naming no parameter: a load that would change nothing yet rename the
         // current preset and tell the host fails instead.
-        if (ParamsInState(chunk, start) < 1) return false;
+        const int params = ParamsInState(chunk, start);
+        if (params < 0) return fail(brenvale::NotAPresetText());
+        if (params == 0) return fail(brenvale::SetsNothingText());
         UnserializeState(chunk, start);
     } else {
         const std::vector<float>& values = program->params;
-        if (std::none_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); })) return false;
+        if (std::none_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); }))
+            return fail(brenvale::SetsNothingText());
         for (int i = 0; i < NParams(); ++i) {
             // A value that isn't a number would reach the engine as one: that parameter stays.
             if (std::isfinite(program->params[size_t(i)]))

@@ -38,15 +38,27 @@ std::string ParentOf(const std::string& path) {
     return parent.back() == ':' ? std::string() : parent;
 }
 
-// False when the file holds more than maxBytes: it may have grown since its size was checked.
+// False (errno EFBIG) when the file holds more than maxBytes: it may have grown since its size was
+// checked.
 bool ReadAll(std::FILE* file, size_t maxBytes, std::string& contents) {
     char buffer[65536];
     size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        if (n > maxBytes - contents.size()) return false;
+        if (n > maxBytes - contents.size()) {
+            errno = EFBIG;
+            return false;
+        }
         contents.append(buffer, n);
     }
-    return !std::ferror(file);
+    if (!std::ferror(file)) return true;
+    if (errno == 0) errno = EIO;
+    return false;
+}
+
+// Whether an entry of this kind and size can be read whole; errno says why not.
+bool IsRegularWithin(bool folder, bool regular, std::uint64_t size, size_t maxBytes) {
+    errno = folder ? EISDIR : !regular ? ENODEV : size > maxBytes ? EFBIG : 0;
+    return errno == 0;
 }
 
 }  // namespace
@@ -82,7 +94,26 @@ bool CreateFolder(const std::string& path) {
     return !wide.empty() && _wmkdir(wide.c_str()) == 0;
 }
 
+bool IsReadableFile(const std::string& path, size_t maxBytes) {
+    const std::wstring wide = Utf8ToWide(path);
+    struct _stat64 status {};
+    if (wide.empty() || _wstat64(wide.c_str(), &status) != 0) {
+        if (wide.empty()) errno = ENOENT;
+        return false;
+    }
+    const unsigned kind = status.st_mode & _S_IFMT;
+    return IsRegularWithin(kind == _S_IFDIR, kind == _S_IFREG, std::uint64_t(status.st_size), maxBytes) &&
+           _waccess(wide.c_str(), 4) == 0;
+}
+
 namespace {
+
+// Closes fd and returns null, keeping the errno that made the caller give up.
+std::FILE* GiveUp(int fd, int error) {
+    _close(fd);
+    errno = error;
+    return nullptr;
+}
 
 // Windows has no FIFO in a folder, but a device name ("NUL.fxp", "CON.fxp") opens a device.
 std::FILE* OpenRegularFile(const std::string& path, size_t maxBytes) {
@@ -91,11 +122,12 @@ std::FILE* OpenRegularFile(const std::string& path, size_t maxBytes) {
     const int fd = _wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     if (fd < 0) return nullptr;
     struct _stat64 status {};
-    const bool regular = _fstat64(fd, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG &&
-                         std::uint64_t(status.st_size) <= maxBytes;
-    std::FILE* file = regular ? _fdopen(fd, "rb") : nullptr;
-    if (!file) _close(fd);
-    return file;
+    if (_fstat64(fd, &status) != 0) return GiveUp(fd, errno);
+    const unsigned kind = status.st_mode & _S_IFMT;
+    if (!IsRegularWithin(kind == _S_IFDIR, kind == _S_IFREG, std::uint64_t(status.st_size), maxBytes))
+        return GiveUp(fd, errno);
+    std::FILE* file = _fdopen(fd, "rb");
+    return file ? file : GiveUp(fd, errno);
 }
 
 }  // namespace
@@ -178,7 +210,21 @@ bool PathExists(const std::string& path) {
 
 bool CreateFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
 
+bool IsReadableFile(const std::string& path, size_t maxBytes) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return false;
+    return IsRegularWithin(S_ISDIR(status.st_mode), S_ISREG(status.st_mode), std::uint64_t(status.st_size), maxBytes) &&
+           access(path.c_str(), R_OK) == 0;
+}
+
 namespace {
+
+// Closes fd and returns null, keeping the errno that made the caller give up.
+std::FILE* GiveUp(int fd, int error) {
+    close(fd);
+    errno = error;
+    return nullptr;
+}
 
 // Opening doesn't block (a FIFO without a writer would hold the caller there forever); the type is
 // checked on what was opened, so a link swapped in between can't slip a device past the check.
@@ -186,13 +232,13 @@ std::FILE* OpenRegularFile(const std::string& path, size_t maxBytes) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat status {};
+    if (fstat(fd, &status) != 0) return GiveUp(fd, errno);
+    if (!IsRegularWithin(S_ISDIR(status.st_mode), S_ISREG(status.st_mode), std::uint64_t(status.st_size), maxBytes))
+        return GiveUp(fd, errno);
     const int flags = fcntl(fd, F_GETFL);
-    const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-                         std::uint64_t(status.st_size) <= maxBytes && flags != -1 &&
-                         fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
-    std::FILE* file = regular ? fdopen(fd, "rb") : nullptr;
-    if (!file) close(fd);
-    return file;
+    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return GiveUp(fd, errno);
+    std::FILE* file = fdopen(fd, "rb");
+    return file ? file : GiveUp(fd, errno);
 }
 
 }  // namespace
@@ -235,11 +281,16 @@ std::string FolderOf(const std::string& path) {
 
 bool ReadWholeFile(const std::string& path, size_t maxBytes, std::string& contents) {
     contents.clear();
+    // The status first: on Windows a folder can't even be opened, which would read as no permission.
+    if (!IsReadableFile(path, maxBytes)) return false;
     std::FILE* file = OpenRegularFile(path, maxBytes);
     if (!file) return false;
+    errno = 0;
     const bool ok = ReadAll(file, maxBytes, contents);
+    const int error = errno;
     std::fclose(file);
     if (!ok) contents.clear();
+    errno = error;
     return ok;
 }
 

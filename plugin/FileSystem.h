@@ -18,9 +18,14 @@ bool CreateFolders(const std::string& path);
 std::string FolderOf(const std::string& path);
 // Creates a file for binary writing; fails (errno EEXIST) when an entry of that name exists.
 std::FILE* CreateNewFile(const std::string& path);
+// Whether ReadWholeFile could read the file, told by its status alone (it is neither opened nor
+// read): a regular file (a link is followed to what it names) of at most maxBytes that this process
+// may read. False with errno set as ReadWholeFile sets it.
+bool IsReadableFile(const std::string& path, size_t maxBytes);
 // The whole of a regular file of at most maxBytes (a link is followed to what it names). False, with
-// contents empty, for anything else: missing, a folder, a FIFO or a device (opened without
-// blocking and never read), larger than maxBytes, or an I/O error.
+// contents empty and errno telling why, for anything else: ENOENT missing (a link to nothing too),
+// EISDIR a folder, ENODEV a FIFO or a device (opened without blocking and never read), EFBIG larger
+// than maxBytes, EACCES no permission, another value for an I/O error.
 bool ReadWholeFile(const std::string& path, size_t maxBytes, std::string& contents);
 bool RenameOver(const std::string& from, const std::string& to);  // replaces an existing target
 bool RemoveFile(const std::string& path);  // never a folder

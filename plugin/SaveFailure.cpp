@@ -34,6 +34,8 @@ std::string SaveFailureText(int error) {
 
 std::string RefusedNameText() { return NotSaved("a name can't contain /, \\ or two dots in a row."); }
 
+std::string BlankNameText() { return NotSaved("a name can't be empty or only spaces."); }
+
 std::string NoSettingsFolderText() { return NotSaved("there is no folder for settings."); }
 
 }  // namespace brenvale

@@ -13,6 +13,9 @@ std::string SaveFailureText(int error);
 // A name that could leave the settings folder ("/", "\" or "..").
 std::string RefusedNameText();
 
+// An empty name, or one of white space alone.
+std::string BlankNameText();
+
 // The system names no folder for the settings (no home folder).
 std::string NoSettingsFolderText();
 

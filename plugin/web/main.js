@@ -10,6 +10,7 @@ const kMsgTagSaveUserPreset = 102;
 const kMsgTagUserPresetList = 200;
 const kMsgTagUserPresetListBatch = 201;
 const kMsgTagSaveUserPresetFailed = 202;
+const kMsgTagLoadUserPresetFailed = 203;
 const kMsgTagPreferences = 999;
 
 document.plugInfo = { dark: 0 };
@@ -51,28 +52,31 @@ function addPresetHeader(list, text) {
   list.appendChild(option);
 }
 
+// The preset chosen before stays chosen when the new list still holds it (a load is answered with
+// the list); otherwise the first one is.
 function fillPresetList(userPresets) {
   const factoryPresets = document.plugInfo.factoryPresets || [];
   const list = document.getElementById("presets");
+  const before = list.options[list.selectedIndex];
+  const chosen = before && !before.disabled ? { value: before.value, className: before.className } : null;
   list.replaceChildren();
   addPresetHeader(list, "Factory Presets");
   factoryPresets.forEach(function (name) { addPresetOption(list, String(name), "factory-preset"); });
   addPresetHeader(list, "User Presets");
   userPresets.forEach(function (name) { addPresetOption(list, String(name), "user-preset"); });
-  for (let i = 0; i < list.options.length; ++i) {
-    if (!list.options[i].disabled) {
-      list.selectedIndex = i;
-      break;
-    }
-  }
+  const options = Array.from(list.options).filter(function (o) { return !o.disabled; });
+  const kept = chosen && options.find(function (o) { return o.value === chosen.value && o.className === chosen.className; });
+  const first = kept || options[0];
+  if (first) list.selectedIndex = first.index;
 }
 
 // A long user preset list comes as batches (tag 201) that the list message (tag 200) ends. After a
 // batch that can't be read it is null, so that a list with a gap is never shown.
 let userPresetsSoFar = [];
 
-// What the Save dialog does with the plug-in's answer (set up at start-up).
+// What the Save and Load dialogs do with the plug-in's answers (set up at start-up).
 let saveDialog = { saved() {}, failed() {} };
+let loadDialog = { loaded() {}, failed() {} };
 
 // Everything is decoded and parsed before anything changes.
 function OnArbitraryMessage(msgTag, msg) {
@@ -102,10 +106,14 @@ function OnArbitraryMessage(msgTag, msg) {
       if (before === null || !Array.isArray(names)) return;
       fillPresetList(before.concat(names));
       saveDialog.saved();
+      loadDialog.loaded();
       break;
     }
     case kMsgTagSaveUserPresetFailed:
       saveDialog.failed(base64ToText(msg));
+      break;
+    case kMsgTagLoadUserPresetFailed:
+      loadDialog.failed(base64ToText(msg));
       break;
   }
 }
@@ -121,6 +129,29 @@ function refusedNameText(refused) {
   return "A name can\u2019t contain " + (quoted.length ? quoted.join(", ") + " or " : "") + last + ".";
 }
 
+// Empty or white space alone: the file would be hidden (".fxp") or listed as a blank entry.
+function isBlankName(name) {
+  return name.trim() === "";
+}
+
+const kBlankNameText = "A name can\u2019t be empty or only spaces.";
+
+// Hides a dialog, also one still fading in (which would ignore the call): it closes once shown.
+function closingDialog(dialog) {
+  let closeWhenShown = false;
+  dialog.addEventListener("shown.bs.modal", guarded("Dialog", function () {
+    if (closeWhenShown) bootstrap.Modal.getOrCreateInstance(dialog).hide();
+  }));
+  dialog.addEventListener("hidden.bs.modal", guarded("Dialog", function () { closeWhenShown = false; }));
+  return {
+    close() {
+      closeWhenShown = true;
+      bootstrap.Modal.getOrCreateInstance(dialog).hide();
+    },
+    closing() { return closeWhenShown; },
+  };
+}
+
 // The Save dialog sends the name only when the plug-in can take it, and stays open until the
 // plug-in answers: the new list closes it, a failure shows why, with the name kept for a change.
 function setUpSaveDialog() {
@@ -128,22 +159,22 @@ function setUpSaveDialog() {
   const button = document.getElementById("savePresetModalOk");
   const name = document.getElementById("presetName");
   const problem = document.getElementById("presetNameProblem");
+  const closer = closingDialog(dialog);
+  const close = closer.close;
   let awaitingAnswer = false;
-  let closeWhenShown = false;  // a dialog still fading in ignores a close
 
   function showProblem(text) {
     problem.textContent = text;
     name.classList.toggle("is-invalid", text !== "");
   }
-  function checkName() {
+  // An empty field that nobody has typed in yet is not an error to point at: Save is only disabled.
+  function checkName(event) {
     const refused = refusedInName(name.value);
-    button.disabled = refused.length > 0;
-    showProblem(refused.length ? refusedNameText(refused) : "");
-    return refused.length === 0;
-  }
-  function close() {
-    closeWhenShown = true;
-    bootstrap.Modal.getOrCreateInstance(dialog).hide();
+    const blank = isBlankName(name.value);
+    const untouched = name.value === "" && event && event.type === "show.bs.modal";
+    button.disabled = refused.length > 0 || blank;
+    showProblem(refused.length ? refusedNameText(refused) : blank && !untouched ? kBlankNameText : "");
+    return !button.disabled;
   }
 
   saveDialog = {
@@ -161,7 +192,7 @@ function setUpSaveDialog() {
   };
 
   button.addEventListener("click", guarded("Save", function () {
-    if (!checkName()) return;
+    if (!checkName(null)) return;
     // Outside the plug-in's web view nothing would answer.
     if (typeof IPlugSendMsg !== "function") return close();
     awaitingAnswer = true;
@@ -169,21 +200,64 @@ function setUpSaveDialog() {
   }));
   name.addEventListener("input", guarded("Save dialog", checkName));
   dialog.addEventListener("show.bs.modal", guarded("Save dialog", checkName));
-  // The name is typed at once, and Enter saves as the button does.
+  // The name is typed at once, replacing the one kept from before, and Enter saves as the button does.
   dialog.addEventListener("shown.bs.modal", guarded("Save dialog", function () {
-    if (closeWhenShown) return close();
+    if (closer.closing()) return;
     name.focus();
     name.select();
   }));
   dialog.addEventListener("hidden.bs.modal", guarded("Save dialog", function () {
     awaitingAnswer = false;
-    closeWhenShown = false;
   }));
   name.addEventListener("keydown", guarded("Save dialog", function (e) {
     if (e.key !== "Enter" || e.isComposing) return;
     e.preventDefault();
     button.click();
   }));
+}
+
+// The Load dialog: a factory preset always loads, so choosing one closes it at once. A user preset's
+// file may not load, so the dialog stays open until the plug-in answers: the list closes it, a
+// failure shows why under the list, which keeps the name chosen.
+function setUpLoadDialog() {
+  const dialog = document.getElementById("loadPresetModal");
+  const list = document.getElementById("presets");
+  const problem = document.getElementById("presetsProblem");
+  const closer = closingDialog(dialog);
+  let awaitingAnswer = false;
+
+  function showProblem(text) {
+    problem.textContent = text;
+    list.classList.toggle("is-invalid", text !== "");
+  }
+
+  loadDialog = {
+    loaded() {
+      if (!awaitingAnswer) return;
+      awaitingAnswer = false;
+      closer.close();
+    },
+    failed(reason) {
+      if (!awaitingAnswer) return;
+      awaitingAnswer = false;
+      showProblem(String(reason));
+      list.focus();
+    },
+  };
+
+  list.addEventListener("change", guarded("Load", function () {
+    const option = list.options[list.selectedIndex];
+    if (!option) return;
+    showProblem("");
+    const user = option.classList.contains("user-preset");
+    SAMFUI(user ? kMsgTagLoadUserPreset : kMsgTagLoadFactoryPreset, -1, option.value);
+    console.log("preset chosen", option.value);
+    // Outside the plug-in's web view nothing would answer.
+    if (user && typeof IPlugSendMsg === "function") awaitingAnswer = true;
+    else closer.close();
+  }));
+  dialog.addEventListener("show.bs.modal", guarded("Load dialog", function () { showProblem(""); }));
+  dialog.addEventListener("hidden.bs.modal", guarded("Load dialog", function () { awaitingAnswer = false; }));
 }
 
 let darkSelectBound = false;
@@ -210,16 +284,7 @@ document.addEventListener("DOMContentLoaded", guarded("Start-up", function () {
   }));
 
   setUpSaveDialog();
-
-  const presets = document.getElementById("presets");
-  presets.addEventListener("change", guarded("Load", function () {
-    const option = presets.options[presets.selectedIndex];
-    if (!option) return;
-    const tag = option.classList.contains("factory-preset") ? kMsgTagLoadFactoryPreset : kMsgTagLoadUserPreset;
-    SAMFUI(tag, -1, option.value);
-    document.querySelector("#loadPresetModal .btn-close").click();
-    console.log("preset chosen", option.value);
-  }));
+  setUpLoadDialog();
 
   const scheme = window.matchMedia("(prefers-color-scheme: dark)");
   const followScheme = guarded("Colour scheme", function () { handleUIModeChange(document.plugInfo.dark); });

@@ -36,6 +36,8 @@ describe("editor page sizes", () => {
     for (const [dialog, trigger] of [["aboutModal", ".plug-logo"], ["savePresetModal", "#savePreset"],
                                      ["loadPresetModal", "#loadPreset"]]) {
       await openDialog(s.page, trigger, dialog);
+      // Save is disabled (and lets clicks through) until a name is typed.
+      if (dialog === "savePresetModal") await s.page.fill("#presetName", "My hall");
       for (const [width, height] of sizes) {
         await resize(s.page, width, height);
         assert.deepEqual(await dialogFaults(s.page, dialog), [], `${dialog} at ${width} x ${height}`);

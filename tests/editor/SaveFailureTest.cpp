@@ -156,15 +156,22 @@ TEST_F(SaveFailure, AnswersWithTheReasonAndKeepsTheOldFile) {
     EXPECT_EQ(entries, (std::vector<std::string>{"Keep.fxp", "Taken.fxp"}));  // no temporary file left
 }
 
-// The name check's refusals are told too, and write nothing; a load of such a name stays silent.
+// The name check's refusals are told too, and write nothing; a load of such a name is told that no
+// preset bears it.
 TEST_F(SaveFailure, RefusedNamesAreToldWhy) {
     Open();
-    for (const char* name : {"Wait...", "Take 2..3", "..", "a/b", "a\\b", "../x"}) {
+    const std::string outside = "Not saved: a name can't contain /, \\ or two dots in a row.";
+    const std::string blank = "Not saved: a name can't be empty or only spaces.";
+    const std::pair<const char*, const std::string&> cases[] = {
+        {"Wait...", outside}, {"Take 2..3", outside}, {"..", outside}, {"a/b", outside}, {"a\\b", outside},
+        {"../x", outside}, {"", blank}, {"   ", blank}, {"\t \xC2\xA0\xE3\x80\x80", blank},  // tab, no-break and ideographic space
+    };
+    for (const auto& [name, reason] : cases) {
         SCOPED_TRACE(name);
         Request(102, name);
-        EXPECT_EQ(SamfdPayload(Answer(), 202), "Not saved: a name can't contain /, \\ or two dots in a row.");
+        EXPECT_EQ(SamfdPayload(Answer(), 202), reason);
         Request(101, name);
-        EXPECT_TRUE(view->scripts.empty());
+        EXPECT_EQ(SamfdPayload(Answer(), 203), "Not loaded: there is no preset of that name.");
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Settings()), {}), 0);
 }

@@ -59,23 +59,23 @@ TEST(PresetListBatches, JoinedInOrderEachWithinTheLimit) {
     EXPECT_EQ(brenvale::PresetListBatches({"\"q\""}, 100), (std::vector<std::string>{R"(["\"q\""])"}));
 }
 
-// Names that a load would refuse or could not be sent back byte for byte are left out; every
-// listed name loads.
+// Names that a load would refuse (blank ones too) or could not be sent back byte for byte are left
+// out; every listed name loads.
 TEST_F(EditorFixture, ListsOnlyNamesALoadCanOpen) {
     Open();
     Request(102, "Good");
     const std::string good = ReadBytes(Settings() / "Good.fxp");
     for (const char* name : {"Hall..big", "a\\b", "..", "x..", "\xFF bad", "Caf\xC3", "\xED\xA0\x80",
-                             "Caf\xC3\xA9 \xF0\x9D\x84\x9E", "Take 2.3", ".hidden", ""})
+                             "Caf\xC3\xA9 \xF0\x9D\x84\x9E", "Take 2.3", ".hidden", "", "   ", "\xE3\x80\x80", " x "})
         std::ofstream(Settings() / (std::string(name) + ".fxp"), std::ios::binary) << good;
     plug->LoadPresets();
     std::vector<std::string> listed = plug->userPresets;
     std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, (std::vector<std::string>{"", ".hidden", "Caf\xC3\xA9 \xF0\x9D\x84\x9E", "Good", "Take 2.3"}));
+    EXPECT_EQ(listed, (std::vector<std::string>{" x ", ".hidden", "Caf\xC3\xA9 \xF0\x9D\x84\x9E", "Good", "Take 2.3"}));
     for (const std::string& name : listed) {
         SCOPED_TRACE(name);
         Request(101, name);
-        EXPECT_EQ(view->scripts.size(), 13u);  // every value, as a load sends them
+        EXPECT_EQ(view->scripts.size(), 14u);  // every value, as a load sends them, then the list
     }
 }
 

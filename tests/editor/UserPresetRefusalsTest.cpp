@@ -82,7 +82,7 @@ Snapshot Take(Brenvale& plug) {
 }
 
 // "Hall - Dark hall" became "Renamed by null": a state that sets no parameter is a failed load,
-// with no value, name or stored state changed and nothing sent to the page. A state that sets any
+// with no value, name or stored state changed and the page told why. A state that sets any
 // parameter loads as before (stored files rely on it).
 TEST_F(EditorFixture, LoadsThatSetNoParameterFail) {
     const auto el = [](const char* name, const char* value) {
@@ -120,12 +120,13 @@ TEST_F(EditorFixture, LoadsThatSetNoParameterFail) {
         std::ofstream(Settings() / "case.fxp", std::ios::binary) << c.file;
         Request(101, "case");
         if (c.param < 0) {
-            EXPECT_TRUE(view->scripts.empty());
+            ASSERT_EQ(view->scripts.size(), 1u);  // the reason alone
+            EXPECT_EQ(SamfdPayload(view->scripts[0], 203), "Not loaded: the preset sets none of this plug-in's controls.");
             EXPECT_TRUE(Take(*plug) == before);
             EXPECT_FALSE(plug->LoadPresetFromFXP((Settings() / "case.fxp").string().c_str()));
             EXPECT_TRUE(Take(*plug) == before);
         } else {
-            EXPECT_EQ(view->scripts.size(), 13u);
+            EXPECT_EQ(view->scripts.size(), 14u);  // every value, then the list
             EXPECT_EQ(plug->GetParam(c.param)->Value(), c.value);
             EXPECT_STREQ(plug->GetPresetName(before.preset), name.c_str());
         }
@@ -157,13 +158,15 @@ TEST_F(EditorFixture, OnlyRegularFilesWithinTheCapLoad) {
         const Snapshot before = Take(*plug);
         const int result = bounded::RunInChild([&, name = name, loads = loads] {
             Request(101, name);
-            const bool sent = !view->scripts.empty();
+            // A load sends every value, then the list; a failure only the reason.
+            const bool sent = view->scripts.size() == 14;
+            if (!sent && (view->scripts.size() != 1 || view->scripts[0].rfind("SAMFD(203, ", 0) != 0)) return 3;
             const bool changed = !(Take(*plug) == before);
             const bool loaded = plug->LoadPresetFromFXP((Settings() / (std::string(name) + ".fxp")).string().c_str());
             if (loaded != loads || sent != loads || changed != loads) return 1;
             return loads && plug->GetParam(kReverbLength)->Value() != 7777.0 ? 2 : 0;
         });
-        EXPECT_EQ(result, 0) << "-1: blocked, -2: killed (out of memory), 1: wrong outcome, 2: wrong value";
+        EXPECT_EQ(result, 0) << "-1: blocked, -2: killed (out of memory), 1: wrong outcome, 2: wrong value, 3: no reason";
     }
     EXPECT_EQ(std::filesystem::status(Settings() / "Pipe.fxp").type(), std::filesystem::file_type::fifo);
 }

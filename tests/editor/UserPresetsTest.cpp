@@ -36,9 +36,9 @@ TEST_F(EditorFixture, ListingKeepsNamesEndingInLowerCaseFxp) {
     for (const char* file : {"a.fxp", "b.FXP", "c.fxp.bak", "d.fxp.fxp", "x.y.fxp", "e.txt", "fxp", ".fxp",
                              "Vocal take 2.1.fxp"})
         std::ofstream(Settings() / file) << "not a preset";
-    std::filesystem::create_directory(Settings() / "g.fxp");
+    std::filesystem::create_directory(Settings() / "g.fxp");  // no file: left out
     plug->LoadPresets();
-    const std::vector<std::string> expected{"", "Vocal take 2.1", "a", "d.fxp", "g", "x.y"};
+    const std::vector<std::string> expected{"Vocal take 2.1", "a", "d.fxp", "x.y"};  // ".fxp": a blank name
     EXPECT_EQ(Sorted(plug->userPresets), expected);
     plug->LoadPresets();  // rebuilt, not appended
     EXPECT_EQ(Sorted(plug->userPresets), expected);
@@ -96,7 +96,8 @@ TEST_F(EditorFixture, LoadRestoresValuesAndRenamesTheCurrentPreset) {
     Open();
     Request(101, "Mine");
     EXPECT_EQ(plug->GetParam(3)->Value(), 7777.0);
-    EXPECT_EQ(view->scripts.size(), 13u);
+    ASSERT_EQ(view->scripts.size(), 14u);  // every value, then the list
+    EXPECT_EQ(SamfdPayload(view->scripts[13], 200), R"(["Mine"])");
     EXPECT_EQ(view->scripts[3], "SPVFD(3, " + std::string(std::to_string(plug->GetParam(3)->GetNormalized())) + ")");
     EXPECT_EQ(plug->GetCurrentPresetIdx(), 0);
     EXPECT_STREQ(plug->GetPresetName(0), "Hall - Small hall");
@@ -124,11 +125,12 @@ TEST_F(EditorFixture, LoadReadsParameterListFiles) {
     EXPECT_EQ(plug->GetParam(3)->Value(), 5250.0);
     EXPECT_EQ(plug->GetParam(0)->Value(), 1.0);
     EXPECT_STREQ(plug->GetPresetName(0), "List");
-    EXPECT_EQ(view->scripts.size(), 13u);
+    EXPECT_EQ(view->scripts.size(), 14u);
 
     std::ofstream(Settings() / "short.fxp", std::ios::binary) << file.substr(0, 100);  // 11 values only
     Request(101, "short");
-    EXPECT_TRUE(view->scripts.empty());
+    ASSERT_EQ(view->scripts.size(), 1u);
+    EXPECT_EQ(SamfdPayload(view->scripts[0], 203), "Not loaded: the file is not a preset of this plug-in, or is damaged.");
 }
 
 TEST_F(EditorFixture, ForeignOrMissingFilesChangeNothing) {
@@ -138,16 +140,20 @@ TEST_F(EditorFixture, ForeignOrMissingFilesChangeNothing) {
     foreign.replace(16, 4, "Abcd");
     std::ofstream(Settings() / "Foreign.fxp", std::ios::binary) << foreign;
     plug->GetParam(3)->Set(600.0);
-    for (const char* name : {"Foreign", "Missing"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Foreign", "Not loaded: the file is not a preset of this plug-in, or is damaged."},
+        {"Missing", "Not loaded: the file is no longer there."}};
+    for (const auto& [name, reason] : cases) {
         Request(101, name);
         EXPECT_EQ(plug->GetParam(3)->Value(), 600.0) << name;
-        EXPECT_TRUE(view->scripts.empty()) << name;
+        ASSERT_EQ(view->scripts.size(), 1u) << name;  // the reason alone
+        EXPECT_EQ(SamfdPayload(view->scripts[0], 203), reason);
         EXPECT_STREQ(plug->GetPresetName(0), "Empty");
     }
 }
 
 // A file cut short, or a folder where the file should be: the load reports failure, nothing
-// changes, and nothing escapes the page's request.
+// changes, the page is told why, and nothing escapes the page's request.
 TEST_F(EditorFixture, DamagedOrUnreadableFilesChangeNothing) {
     Open();
     Request(102, "Good");
@@ -165,7 +171,8 @@ TEST_F(EditorFixture, DamagedOrUnreadableFilesChangeNothing) {
         EXPECT_NO_THROW(Request(101, name));
         EXPECT_EQ(plug->GetParam(3)->Value(), 600.0);
         EXPECT_EQ(plug->GetParam(0)->Value(), 0.0);
-        EXPECT_TRUE(view->scripts.empty());
+        ASSERT_EQ(view->scripts.size(), 1u);
+        EXPECT_EQ(view->scripts[0].rfind("SAMFD(203, ", 0), 0u);
         EXPECT_STREQ(plug->GetPresetName(0), "Empty");
         EXPECT_TRUE(plug->GetPreset(0)->chunk.IsEqual(stored));
     }
@@ -193,12 +200,11 @@ TEST_F(EditorFixture, RefusedNamesWriteNothing) {
         ASSERT_EQ(view->scripts.size(), 1u) << name;  // why, and no list
         EXPECT_EQ(view->scripts[0].rfind("SAMFD(202, ", 0), 0u) << name;
         Request(101, name);
-        EXPECT_TRUE(view->scripts.empty()) << name;
+        ASSERT_EQ(view->scripts.size(), 1u) << name;
+        EXPECT_EQ(SamfdPayload(view->scripts[0], 203), "Not loaded: there is no preset of that name.") << name;
     }
     EXPECT_EQ(FolderEntries(Settings()), (std::vector<std::string>{"a", "x.fxp"}));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Root()) / "data" / "x.fxp"));
-    Request(102, "");  // the empty name is allowed: the file ".fxp", listed as ""
-    EXPECT_EQ(SamfdPayload(view->scripts.at(0), 200).find("\"\""), 1u);
 }
 
 // Every name whose file name the file system takes is saved, listed and loaded, up to a file name
