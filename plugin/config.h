@@ -18,8 +18,8 @@ constexpr int kEditorHeight = 600;
 // A state this plug-in writes is at most 752 bytes and a bank of 25 at most 25,308 (each entry a
 // 255-byte name, its length and flag, and such a state). 1 MiB, the preset files' cap, is far
 // beyond both and carries any state a preset file can, yet bounds what a damaged or hostile
-// session costs the host's thread to refuse. A bank gets the same cap, not one per entry: reading
-// costs by the byte, and no real bank comes near it.
+// session costs the host's thread to refuse. A bank gets the same cap rather than 25 times it:
+// reading costs by the byte, and no real bank comes near it.
 constexpr int kMaxStateBytes = 1024 * 1024;
 
 inline Config MakeConfig() {
