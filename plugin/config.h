@@ -15,6 +15,12 @@ constexpr int kUniqueID = FourCharCode("ZIva");
 constexpr int kMfrID = FourCharCode("Tlmr");
 constexpr int kEditorWidth = 800;
 constexpr int kEditorHeight = 600;
+// A state this plug-in writes is at most 752 bytes and a bank of 25 at most 25,308 (each entry a
+// 255-byte name, its length and flag, and such a state). 1 MiB, the preset files' cap, is far
+// beyond both and carries any state a preset file can, yet bounds what a damaged or hostile
+// session costs the host's thread to refuse. A bank gets the same cap rather than 25 times it:
+// reading costs by the byte, and no real bank comes near it.
+constexpr int kMaxStateBytes = 1024 * 1024;
 
 inline Config MakeConfig() {
     Config c;
@@ -32,6 +38,7 @@ inline Config MakeConfig() {
     c.plugDoesMidiOut = false;
     c.plugDoesMPE = false;
     c.plugDoesChunks = true;
+    c.maxStateBytes = kMaxStateBytes;
     c.plugType = 0;
     c.plugHasUI = true;
     c.plugWidth = kEditorWidth;

@@ -1,6 +1,5 @@
 // State exchange with the host: one chunk, the bare plug-in state, under the plug-in's identifier.
 #include <cstring>
-#include <limits>
 
 #include "IPlugAAX.h"
 
@@ -53,12 +52,12 @@ AAX_Result IPlugAAX::GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk) cons
 AAX_Result IPlugAAX::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk) {
     if (chunkID != static_cast<AAX_CTypeID>(GetUniqueID())) return AAX_ERROR_INVALID_CHUNK_ID;
     if (!chunk || (chunk->fSize > 0 && !chunk->fData)) return AAX_ERROR_NULL_OBJECT;
-    if (chunk->fSize > uint32_t(std::numeric_limits<int>::max())) return AAX_ERROR_INCORRECT_CHUNK_SIZE;
     try {
+        // A chunk that is too large or does not read whole has changed nothing: there is nothing
+        // to tell the host.
         IByteChunk state;
-        if (chunk->fSize > 0) state.PutBytes(chunk->fData, int(chunk->fSize));
-        // A chunk that does not read whole has changed nothing: there is nothing to tell the host.
-        if (UnserializeState(state, 0) < 0) return AAX_ERROR_INVALID_ARGUMENT;
+        if (!TakeHostState(chunk->fData, chunk->fSize, state) || UnserializeState(state, 0) < 0)
+            return AAX_ERROR_INVALID_ARGUMENT;
         SendParamsToHost();
         OnRestoreState();
         return AAX_SUCCESS;
@@ -74,7 +73,6 @@ AAX_Result IPlugAAX::CompareActiveChunk(const AAX_SPlugInChunk* chunk, bool* isE
         return AAX_SUCCESS;
     }
     if (chunk->fSize > 0 && !chunk->fData) return AAX_ERROR_NULL_OBJECT;
-    const int size = chunk->fSize > uint32_t(std::numeric_limits<int>::max()) ? 0 : int(chunk->fSize);
-    *isEqual = CompareState(chunk->fData, size, 0);
+    *isEqual = CompareState(chunk->fData, chunk->fSize, 0);
     return AAX_SUCCESS;
 }

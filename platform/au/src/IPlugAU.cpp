@@ -1,7 +1,6 @@
 #include "IPlugAU.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "au/Toolbox.h"
 
@@ -170,11 +169,12 @@ au::OSStatus IPlugAU::SetState(const au::Dictionary& dict) {
     const au::Number* mfr = dict.FindNumber("manufacturer");
     const au::String* name = dict.FindString("name");
     const au::Data* data = dict.FindData("data");
-    if (!version || !type || !subtype || !mfr || !name || !data || data->Bytes().size() > INT_MAX)
-        return au::kErrInvalidPropertyValue;
+    if (!version || !type || !subtype || !mfr || !name || !data) return au::kErrInvalidPropertyValue;
     if (type->Value() != au::kTypeEffect || subtype->Value() != uint32_t(GetUniqueID()) ||
         mfr->Value() != uint32_t(GetMfrID()))
         return au::kErrInvalidPropertyValue;
+    IByteChunk chunk;
+    if (!TakeHostState(data->Bytes().data(), data->Bytes().size(), chunk)) return au::kErrInvalidPropertyValue;
 
     // A state that does not read leaves the instance as it was: values and current preset.
     IByteChunk before;
@@ -182,8 +182,6 @@ au::OSStatus IPlugAU::SetState(const au::Dictionary& dict) {
     const int presetBefore = GetCurrentPresetIdx();
 
     RestorePreset(name->Text().c_str());
-    IByteChunk chunk;
-    if (!data->Bytes().empty()) chunk.PutBytes(data->Bytes().data(), int(data->Bytes().size()));
     if (UnserializeState(chunk, 0) < 1) {
         RestorePreset(presetBefore);
         UnserializeState(before, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <string>
 
 // The product configuration a plug-in hands to its format base class once, at construction.
@@ -18,6 +19,8 @@ struct Config {
     bool plugDoesMidiOut = false;
     bool plugDoesMPE = false;
     bool plugDoesChunks = false;
+    // The most bytes a host may hand over as one state or bank; more is refused unread.
+    int maxStateBytes = INT_MAX;
     int plugType = 0;  // 0: effect
     bool plugHasUI = false;
     int plugWidth = 0;

@@ -1,6 +1,4 @@
 // State exchange with the host: program and bank chunks behind an 8-byte header.
-#include <climits>
-
 #include "IPlugVST2.h"
 
 intptr_t IPlugVST2::GetChunk(void** data, bool isBank) {
@@ -16,9 +14,8 @@ intptr_t IPlugVST2::GetChunk(void** data, bool isBank) {
 }
 
 intptr_t IPlugVST2::SetChunk(const void* data, intptr_t size, bool isBank) {
-    if (size < 0 || size > INT_MAX || (size > 0 && !data)) return 0;
     IByteChunk chunk;
-    if (size > 0) chunk.PutBytes(data, static_cast<int>(size));
+    if (size < 0 || !TakeHostState(data, size_t(size), chunk)) return 0;
 
     int pos = 0;
     int32_t magic = 0, version = 0;
