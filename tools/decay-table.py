@@ -7,8 +7,9 @@ and fits its fall from -5 to -35 dB (T30); RT60 is twice that span. Every instan
 modulation, so each figure is the median of a few runs; --ranges adds the lowest and highest run
 and the largest distance of a run from its median in per cent, which for sparse settings lie far
 apart; --sets N measures each figure N times over and gives the median of all runs and, in square
-brackets, the lowest and highest median of a set, to show how far a median repeats. Prints Markdown tables: RT60 against Reverb Length, RT60 with one other setting changed
-(and how far that moves the median), by Bit depth the time until the tail stays below -120 dBFS and
+brackets, the lowest and highest median of a set, to show how far a median repeats. Prints Markdown
+tables: RT60 against Reverb Length, RT60 with one other setting changed (and how far that moves the
+median), by Bit depth the time until the tail stays below -120 dBFS and
 the time until it is exact zeros (fully wet and at the default Dry / Wet), and RT60 of some factory
 presets with their values as hosts show them. A setting measured twice in one call (the defaults at
 5000 ms in the first two tables) is rendered once, so both tables give the same figure.
