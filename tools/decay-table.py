@@ -4,16 +4,21 @@
 Renders a one-second stereo noise burst (-6 dBFS peak, 48 kHz, fully wet) until the tail has fallen
 below -100 dBFS (at most 30 s), takes the Schroeder backward integral of the energy after the burst
 and fits its fall from -5 to -35 dB (T30); RT60 is twice that span. Every instance draws its own
-modulation, so each figure is the median of a few runs; --ranges adds the lowest and highest run,
-which for sparse settings lie far apart. Prints Markdown tables: RT60 against Reverb Length, RT60
-with one other setting changed, by Bit depth the time until the tail stays below -120 dBFS and the
-time until it is exact zeros, and RT60 of some factory presets.
+modulation, so each figure is the median of a few runs; --ranges adds the lowest and highest run
+and the largest distance of a run from its median in per cent, which for sparse settings lie far
+apart; --sets N measures each figure N times over and gives the median of all runs and, in square
+brackets, the lowest and highest median of a set, to show how far a median repeats. Prints Markdown
+tables: RT60 against Reverb Length, RT60 with one other setting changed (and how far that moves the
+median), by Bit depth the time until the tail stays below -120 dBFS and
+the time until it is exact zeros (fully wet and at the default Dry / Wet), and RT60 of some factory
+presets with their values as hosts show them. A setting measured twice in one call (the defaults at
+5000 ms in the first two tables) is rendered once, so both tables give the same figure.
 
 The Bit depth table renders a fixed 6 s after the burst and reads the 32-bit float samples as
 written: after the quantiser's last step the output's DC blocker (10 Hz) still decays, about
 0.55 dB per ms, down to the smallest float.
 
-    python3 tools/decay-table.py [--build build/release] [--runs 3] [--ranges] [--jobs 1]
+    python3 tools/decay-table.py [--build build/release] [--runs 3] [--ranges] [--sets 1] [--jobs 1]
                                  [--tables lengths,single,bits,presets] [--columns "Quality 0 %,..."]
 """
 import argparse
@@ -174,41 +179,75 @@ def one_run(tools, tmp, args, measures, until_db, run):
     return [m(samples, int(BURST_SECONDS * RATE)) for m in measures], params
 
 
+def spread_percent(values):
+    """The largest distance of a run from the median of its set, in per cent of that median."""
+    median = statistics.median(values)
+    return 100 * max(abs(v - median) for v in values) / median if median else 0.0
+
+
 class Runner:
     """Runs the renders of one table cell, `jobs` at a time; a cell is the median of its runs and,
-    with ranges, their lowest and highest."""
+    with ranges, their lowest and highest and their largest distance from the median; with more
+    than one set, the median of each set."""
 
-    def __init__(self, tools, tmp, runs, jobs, ranges):
-        self.tools, self.tmp, self.runs, self.ranges = tools, tmp, runs, ranges
+    def __init__(self, tools, tmp, runs, jobs, ranges, sets):
+        self.tools, self.tmp, self.runs, self.ranges, self.sets = tools, tmp, runs, ranges, sets
         self.pool = concurrent.futures.ProcessPoolExecutor(max_workers=max(1, jobs))
         self.counter = 0
+        self.done = {}
+
+    def measure(self, args, measures, until_db):
+        """Per set, per measure, the runs' values; and the instance's values by name."""
+        key = (tuple(args), tuple(m.__name__ for m in measures), until_db)
+        if key not in self.done:
+            first = self.counter
+            self.counter += self.runs * self.sets
+            results = list(self.pool.map(functools.partial(one_run, self.tools, self.tmp, args, measures, until_db),
+                                         range(first, first + self.runs * self.sets)))
+            sets = [results[s * self.runs:(s + 1) * self.runs] for s in range(self.sets)]
+            values = [[[r[0][i] for r in one if r[0][i] is not None] for i in range(len(measures))] for one in sets]
+            self.done[key] = (values, results[-1][1])
+        return self.done[key]
+
+    def medians(self, args, measures, until_db=-100):
+        """Per measure, the median of all runs (None if no run measured it)."""
+        values, _ = self.measure(args, measures, until_db)
+        return [statistics.median(v) if v else None for v in (sum((s[i] for s in values), []) for i in
+                                                               range(len(measures)))]
 
     def cells(self, args, measures, until_db=-100):
         """One cell per measure, and the instance's values by name."""
-        first = self.counter
-        self.counter += self.runs
-        results = list(self.pool.map(functools.partial(one_run, self.tools, self.tmp, args, measures, until_db),
-                                     range(first, first + self.runs)))
+        values, params = self.measure(args, measures, until_db)
         texts = []
         for i in range(len(measures)):
-            values = [r[0][i] for r in results if r[0][i] is not None]
-            if not values:
+            per_set = [s[i] for s in values]
+            if not all(per_set):
                 texts.append("n/a")
-            elif self.ranges:
-                texts.append("%.2f s (%.2f-%.2f)" % (statistics.median(values), min(values), max(values)))
-            else:
-                texts.append("%.2f s" % statistics.median(values))
-        return texts, results[-1][1]
+                continue
+            every = sum(per_set, [])
+            text = "%.2f s" % statistics.median(every)
+            if len(per_set) > 1:
+                medians = [statistics.median(v) for v in per_set]
+                text += " [%.2f-%.2f]" % (min(medians), max(medians))
+            if self.ranges:
+                text += " (%.2f-%.2f, %.1f %%)" % (min(every), max(every), max(spread_percent(v) for v in per_set))
+            texts.append(text)
+        return texts, params
 
 
-def preset_names(host, plugin):
-    info = subprocess.run([host, "info", plugin], check=True, stdout=subprocess.PIPE, text=True).stdout
-    names = {}
+def preset_info(host, plugin, program):
+    """The program's name and its parameters' display texts by name, as a host shows them."""
+    info = subprocess.run([host, "info", plugin, "--program", str(program)], check=True, stdout=subprocess.PIPE,
+                          text=True).stdout
+    name, shown = None, {}
     for line in info.splitlines():
-        if line.startswith("program "):
-            number, name = line[len("program "):].split(" ", 1)
-            names[int(number)] = name.strip('"')
-    return names
+        if line.startswith("program %d " % program):
+            name = line.split(" ", 2)[2].strip('"')
+        elif line.startswith("param "):
+            _, _, rest = line.split(" ", 2)
+            parts = rest.split('"')
+            shown[parts[1]] = parts[3]
+    return name, shown
 
 
 def main():
@@ -216,7 +255,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(root, "build", "release"))
     parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("--ranges", action="store_true", help="each cell: median (lowest-highest run)")
+    parser.add_argument("--ranges", action="store_true",
+                        help="each cell: median (lowest-highest run, largest distance of a run from the median)")
+    parser.add_argument("--sets", type=int, default=1, help="measure each figure this many times over")
     parser.add_argument("--jobs", type=int, default=1, help="renders at once")
     parser.add_argument("--tables", default="lengths,single,bits,presets",
                         help="comma-separated: lengths, single, bits, presets")
@@ -230,12 +271,15 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         burst = os.path.join(tmp, "burst.wav")
         write_burst(burst)
-        runner = Runner((host, plugin, burst), tmp, a.runs, a.jobs, a.ranges)
+        runner = Runner((host, plugin, burst), tmp, a.runs, a.jobs, a.ranges, max(1, a.sets))
 
         def rt(names):
             return runner.cells(settings(WET + names), [rt60])[0][0]
 
-        print("%d runs per figure%s" % (a.runs, ": median (lowest-highest)" if a.ranges else ", median"))
+        print("%d runs per figure%s%s" % (
+            a.runs, ", %d sets: median of all runs [lowest-highest median of a set]" % a.sets if a.sets > 1
+            else ", median",
+            " (lowest-highest run, largest distance of a run from its median)" if a.ranges else ""))
         if "lengths" in tables:
             print("\nRT60 against Reverb Length (every other parameter at its default unless named)\n")
             print("| Reverb Length | " + " | ".join(t for t, _ in columns) + " |")
@@ -246,29 +290,35 @@ def main():
 
         if "single" in tables:
             print("\nRT60 at Reverb Length %d ms with one setting changed\n" % SINGLE_LENGTH_MS)
-            print("| changed | RT60 |\n|---|---:|")
+            print("| changed | RT60 | median against the defaults' |\n|---|---:|---:|")
+            base = runner.medians(settings(WET + [length_setting(SINGLE_LENGTH_MS)]), [rt60])[0]
             for title, extra in SINGLE_CHANGES:
-                print("| %s | %s |" % (title, rt([length_setting(SINGLE_LENGTH_MS)] + extra)), flush=True)
+                names = settings(WET + [length_setting(SINGLE_LENGTH_MS)] + extra)
+                moved = 100 * (runner.medians(names, [rt60])[0] / base - 1)
+                print("| %s | %s | %+.1f %% |" % (title, rt([length_setting(SINGLE_LENGTH_MS)] + extra), moved),
+                      flush=True)
 
         if "bits" in tables:
             print("\nTime from the end of the burst until the tail stays below %d dBFS, and until it is "
-                  "exact zeros in the 32-bit float output (defaults)\n" % QUIET_DB)
+                  "exact zeros in the 32-bit float output (every other parameter at its default)\n" % QUIET_DB)
             print("| Bit depth | " + " | ".join(str(b) for b in BIT_DEPTHS) + " |")
             print("|---|" + "---:|" * len(BIT_DEPTHS))
-            cells = [runner.cells(settings(WET + ["Bit depth=%g" % ((b - 4) / 16)]), [quiet_after, zero_after],
-                                  until_db=None)[0] for b in BIT_DEPTHS]
-            print("| below %d dBFS after | %s |" % (QUIET_DB, " | ".join(c[0] for c in cells)))
-            print("| exact zeros after | %s |" % " | ".join(c[1] for c in cells), flush=True)
+            for mix, wet in (("fully wet", WET), ("Dry / Wet 50 % (default)", [])):
+                cells = [runner.cells(settings(wet + ["Bit depth=%g" % ((b - 4) / 16)]), [quiet_after, zero_after],
+                                      until_db=None)[0] for b in BIT_DEPTHS]
+                print("| %s: below %d dBFS after | %s |" % (mix, QUIET_DB, " | ".join(c[0] for c in cells)))
+                print("| %s: exact zeros after | %s |" % (mix, " | ".join(c[1] for c in cells)), flush=True)
 
         if "presets" in tables:
-            print("\nRT60 of factory presets\n")
-            names = preset_names(host, plugin)
-            print("| factory preset, as stored | Reverb Length | Density | Quality | RT60 |")
-            print("|---|---:|---:|---:|---:|")
+            print("\nRT60 of factory presets, their values as hosts show them\n")
+            print("| factory preset, as stored | Reverb Length | Density | Quality | Pre delay | RT60 |")
+            print("|---|---:|---:|---:|---:|---:|")
             for p in PRESETS:
-                (time,), v = runner.cells(["--program", str(p)], [rt60])
-                print("| %s | %.0f ms | %.0f %% | %.0f %% | %s |" % (
-                    names[p], v["Reverb Length"], v["Density"], v["Quality"], time), flush=True)
+                (time,), _ = runner.cells(["--program", str(p)], [rt60])
+                name, shown = preset_info(host, plugin, p)
+                print("| %s | %s ms | %s %% | %s %% | %s ms | %s |" % (
+                    name, shown["Reverb Length"], shown["Density"], shown["Quality"], shown["Pre delay"], time),
+                      flush=True)
 
 
 if __name__ == "__main__":

@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
-"""Times the editor's opening beside another VST2 plug-in's, interleaved in one run.
+"""Times the editor's opening beside the WebKitGTK floor and another VST2 plug-in's, interleaved in one run.
 
 Each round opens every plug-in's editor once, each in a fresh vst2host (`vst2host editor PLUGIN
---frames`), in turns, so all meet the same load on a shared machine. Prints, for each, the median
-and range of the time effEditOpen took and of the time until the window settled, the ratio of each
-of ours to the other's median, and the median time of each of our opening steps
-(BRENVALE_EDITOR_TRACE). --ours may be given more than once (two builds side by side).
+--frames`), in turns, so all meet the same load on a shared machine. The floor (--floor, built as
+bench/editor/webkit-floor.so) is the smallest WebKitGTK editor opened the same way: a program
+started in the host's window that shows a one-line page in a web view with our settings, what any
+WebKitGTK editor stands on. Prints, for each, the median and range of the time effEditOpen took and
+of the time until the window settled, the ratios of the settled medians, the median time of each of
+our opening steps (BRENVALE_EDITOR_TRACE), and a Markdown table with the machine and its load
+average. --ours may be given more than once (two builds side by side).
 
   python3 bench/editor/opening.py --vst2host build/release/tools/vst2host/vst2host \\
       --ours build/release/plugin/formats/vst2/Brenvale.so \\
+      --floor build/release/bench/editor/webkit-floor.so \\
       --other /usr/lib/lxvst/DragonflyHallReverb-vst.so --rounds 12
 
-Needs DISPLAY (an Xvfb server, for instance through tests/support/with-xvfb.sh).
+Needs DISPLAY (an Xvfb server, for instance through tests/support/with-xvfb.sh). The figures move
+with the machine and its load: only those of one run stand beside one another.
 """
 import argparse
 import os
@@ -53,37 +58,82 @@ def spread(values):
     return f"median {statistics.median(values):.0f} ms ({min(values)}-{max(values)})"
 
 
+def load_average():
+    with open("/proc/loadavg") as f:
+        return float(f.read().split()[0])
+
+
+def machine():
+    model, cores = "?", os.cpu_count()
+    try:
+        lscpu = subprocess.run(["lscpu"], capture_output=True, text=True).stdout
+        model = re.search(r"^Model name:\s*(.+)$", lscpu, re.M).group(1).strip()
+    except (OSError, AttributeError):
+        pass
+    webkit = subprocess.run(["pkg-config", "--modversion", "webkit2gtk-4.1"], capture_output=True, text=True).stdout
+    return f"{model}, {cores} cores, WebKitGTK {webkit.strip() or '?'}"
+
+
+def number(ms):
+    return f"{ms:,.0f}"
+
+
+def cell(values):
+    return f"{number(statistics.median(values))} ({number(min(values))}–{number(max(values))})"
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--vst2host", required=True)
     p.add_argument("--ours", required=True, action="append")
+    p.add_argument("--floor", help="the WebKitGTK floor, bench/editor/webkit-floor.so")
     p.add_argument("--other", required=True)
+    p.add_argument("--other-name", default="Dragonfly Hall")
     p.add_argument("--rounds", type=int, default=12)
-    p.add_argument("--seconds", type=float, default=6)
+    p.add_argument("--seconds", type=float, default=10)
     a = p.parse_args()
 
-    plugins = [(f"ours{i + 1}" if len(a.ours) > 1 else "ours", path) for i, path in enumerate(a.ours)]
-    plugins.append(("other", a.other))
+    ours = [(f"ours{i + 1}" if len(a.ours) > 1 else "ours", path) for i, path in enumerate(a.ours)]
+    plugins = ours + ([("floor", a.floor)] if a.floor else []) + [("other", a.other)]
     results = {name: [] for name, _ in plugins}
+    loads = [load_average()]
     for r in range(a.rounds):
         # Turns rotate, so that none always follows the same one's exit.
         turn = plugins[r % len(plugins):] + plugins[:r % len(plugins)]
         for name, plugin in turn:
-            res = open_once(a.vst2host, plugin, a.seconds, name != "other")
+            res = open_once(a.vst2host, plugin, a.seconds, name.startswith("ours"))
             results[name].append(res)
             print(f"round {r + 1:2d} {name:6s} open {res[0]:5d} ms  settled {res[1]:5d} ms  frames {' '.join(res[2])}",
                   flush=True)
+        loads.append(load_average())
 
     for name, path in plugins:
         opens = [x[0] for x in results[name]]
         settles = [x[1] for x in results[name]]
         print(f"{name:6s} effEditOpen {spread(opens)}; settled {spread(settles)}  ({path})")
-    other = statistics.median(x[1] for x in results["other"])
-    for name, _ in plugins[:-1]:
-        ours = statistics.median(x[1] for x in results[name])
-        print(f"ratio of the settled medians, {name} / other: {ours / other:.2f}")
+    settled = {name: statistics.median(x[1] for x in results[name]) for name, _ in plugins}
+    for name, _ in plugins:
+        for base in ("floor", "other"):
+            if base in settled and name not in (base, "other"):
+                print(f"ratio of the settled medians, {name} / {base}: {settled[name] / settled[base]:.2f}")
 
-    for name, _ in plugins[:-1]:
+    labels = {"floor": "minimal WebKitGTK editor (the floor)", "other": a.other_name}
+    bases = [b for b in ("floor", "other") if b in settled]
+    unsettled = sum(len(x[2]) <= 1 for name, _ in plugins for x in results[name])
+    print(f"\n{a.rounds} openings each, in turns, under Xvfb; {machine()}; "
+          f"load average (1 min) {min(loads):.1f}–{max(loads):.1f} during the run"
+          + (f"; {unsettled} opening(s) whose window had not changed after the {a.seconds:g} s watch count as "
+             f"{a.seconds:g} s" if unsettled else "") + "\n")
+    print("| editor | effEditOpen returned after, ms | settled after, ms | "
+          + " | ".join(f"settled, to {labels[b]}" for b in bases) + " |")
+    print("|---|---:|---:|" + "---:|" * len(bases))
+    for name, _ in plugins:
+        ratios = [f"{settled[name] / settled[b]:.2f}" for b in bases]
+        print(f"| {labels.get(name, 'Brenvale' + name[4:])} | {cell([x[0] for x in results[name]])} | "
+              f"{cell([x[1] for x in results[name]])} | " + " | ".join(ratios) + " |")
+    print()
+
+    for name, _ in ours:
         steps = []
         for x in results[name]:
             for s in x[3]:

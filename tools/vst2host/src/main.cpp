@@ -26,8 +26,8 @@ namespace {
 
 const char* kUsage =
     "usage:\n"
-    "  vst2host info PLUGIN [--entry NAME]\n"
-    "      the effect record, parameters and programs\n"
+    "  vst2host info PLUGIN [--entry NAME] [--program N]\n"
+    "      the effect record, parameters and programs (--program: the parameters of program N)\n"
     "  vst2host render PLUGIN IN.wav OUT.wav [options]\n"
     "      --program N          program to select first\n"
     "      --param I=V          normalized value V for parameter I (index or name); repeatable\n"
@@ -210,6 +210,8 @@ int Run(int argc, char** argv) {
         }
 #endif
         if (command == "info") {
+            const std::string program = args.Get("--program");
+            if (!program.empty()) host.Dispatch(vst2::effSetProgram, 0, std::stoi(program));
             vst2host::DumpRecord(host, std::cout);
             vst2host::DumpParameters(host, std::cout);
             vst2host::DumpPrograms(host, std::cout);
