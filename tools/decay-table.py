@@ -25,7 +25,6 @@ import argparse
 import array
 import concurrent.futures
 import functools
-import json
 import math
 import os
 import random
@@ -100,13 +99,13 @@ def read_float_wav(path):
 
 
 def render(tools, out, args, until_db):
-    """Renders the burst; returns the interleaved stereo samples and the instance's values by name.
-    until_db None: a fixed tail, read exactly."""
+    """Renders the burst; returns the interleaved stereo samples. until_db None: a fixed tail, read
+    exactly."""
     host, plugin, burst = tools
     tail = ["--tail", str(FIXED_TAIL_SECONDS)] if until_db is None else ["--tail-until", str(until_db),
                                                                         "--tail-max", "30"]
-    subprocess.run([host, "render", plugin, burst, out, "--rate", str(RATE), "--save-state", out + ".state"]
-                   + tail + args, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([host, "render", plugin, burst, out, "--rate", str(RATE)] + tail + args, check=True,
+                   stdout=subprocess.DEVNULL)
     if until_db is None:
         samples = read_float_wav(out)
     else:
@@ -116,10 +115,7 @@ def render(tools, out, args, until_db):
         samples.frombytes(raw)
     if sys.byteorder != "little":
         samples.byteswap()
-    with open(out + ".state", "rb") as f:
-        state = f.read()
-    values = {p["name"]: p["value"] for p in json.loads(state[state.index(b"{"):])["params"]}
-    return samples, values
+    return samples
 
 
 def decay_energy(samples, start):
@@ -173,10 +169,9 @@ def zero_after(samples, start):
 
 def one_run(tools, tmp, args, measures, until_db, run):
     out = os.path.join(tmp, "out%d.wav" % run)
-    samples, params = render(tools, out, args, until_db)
-    for name in (out, out + ".state"):
-        os.remove(name)
-    return [m(samples, int(BURST_SECONDS * RATE)) for m in measures], params
+    samples = render(tools, out, args, until_db)
+    os.remove(out)
+    return [m(samples, int(BURST_SECONDS * RATE)) for m in measures]
 
 
 def spread_percent(values):
@@ -197,7 +192,7 @@ class Runner:
         self.done = {}
 
     def measure(self, args, measures, until_db):
-        """Per set, per measure, the runs' values; and the instance's values by name."""
+        """Per set, per measure, the runs' values."""
         key = (tuple(args), tuple(m.__name__ for m in measures), until_db)
         if key not in self.done:
             first = self.counter
@@ -205,19 +200,19 @@ class Runner:
             results = list(self.pool.map(functools.partial(one_run, self.tools, self.tmp, args, measures, until_db),
                                          range(first, first + self.runs * self.sets)))
             sets = [results[s * self.runs:(s + 1) * self.runs] for s in range(self.sets)]
-            values = [[[r[0][i] for r in one if r[0][i] is not None] for i in range(len(measures))] for one in sets]
-            self.done[key] = (values, results[-1][1])
+            self.done[key] = [[[r[i] for r in one if r[i] is not None] for i in range(len(measures))]
+                              for one in sets]
         return self.done[key]
 
     def medians(self, args, measures, until_db=-100):
         """Per measure, the median of all runs (None if no run measured it)."""
-        values, _ = self.measure(args, measures, until_db)
+        values = self.measure(args, measures, until_db)
         return [statistics.median(v) if v else None for v in (sum((s[i] for s in values), []) for i in
                                                                range(len(measures)))]
 
     def cells(self, args, measures, until_db=-100):
-        """One cell per measure, and the instance's values by name."""
-        values, params = self.measure(args, measures, until_db)
+        """One cell per measure."""
+        values = self.measure(args, measures, until_db)
         texts = []
         for i in range(len(measures)):
             per_set = [s[i] for s in values]
@@ -232,7 +227,7 @@ class Runner:
             if self.ranges:
                 text += " (%.2f-%.2f, %.1f %%)" % (min(every), max(every), max(spread_percent(v) for v in per_set))
             texts.append(text)
-        return texts, params
+        return texts
 
 
 def preset_info(host, plugin, program):
@@ -274,7 +269,7 @@ def main():
         runner = Runner((host, plugin, burst), tmp, a.runs, a.jobs, a.ranges, max(1, a.sets))
 
         def rt(names):
-            return runner.cells(settings(WET + names), [rt60])[0][0]
+            return runner.cells(settings(WET + names), [rt60])[0]
 
         print("%d runs per figure%s%s" % (
             a.runs, ", %d sets: median of all runs [lowest-highest median of a set]" % a.sets if a.sets > 1
@@ -305,7 +300,7 @@ def main():
             print("|---|" + "---:|" * len(BIT_DEPTHS))
             for mix, wet in (("fully wet", WET), ("Dry / Wet 50 % (default)", [])):
                 cells = [runner.cells(settings(wet + ["Bit depth=%g" % ((b - 4) / 16)]), [quiet_after, zero_after],
-                                      until_db=None)[0] for b in BIT_DEPTHS]
+                                      until_db=None) for b in BIT_DEPTHS]
                 print("| %s: below %d dBFS after | %s |" % (mix, QUIET_DB, " | ".join(c[0] for c in cells)))
                 print("| %s: exact zeros after | %s |" % (mix, " | ".join(c[1] for c in cells)), flush=True)
 
@@ -314,7 +309,7 @@ def main():
             print("| factory preset, as stored | Reverb Length | Density | Quality | Pre delay | RT60 |")
             print("|---|---:|---:|---:|---:|---:|")
             for p in PRESETS:
-                (time,), _ = runner.cells(["--program", str(p)], [rt60])
+                (time,) = runner.cells(["--program", str(p)], [rt60])
                 name, shown = preset_info(host, plugin, p)
                 print("| %s | %s ms | %s %% | %s %% | %s ms | %s |" % (
                     name, shown["Reverb Length"], shown["Density"], shown["Quality"], shown["Pre delay"], time),
