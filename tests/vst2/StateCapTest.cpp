@@ -11,18 +11,11 @@
 namespace {
 
 using vst2test::Get;
+using vst2test::GetChunk;
 using vst2test::Open;
 using vst2test::Set;
 
-const std::vector<uint8_t> kHeader = {0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00};
-
-std::vector<uint8_t> GetChunk(vst2host::HostInstance& h, bool bank) {
-    void* data = nullptr;
-    const intptr_t size = h.Dispatch(vst2::effGetChunk, bank ? 0 : 1, 0, &data);
-    if (size <= 0 || !data) return {};
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    return std::vector<uint8_t>(bytes, bytes + size);
-}
+const std::vector<uint8_t> kHeader = vst2test::ChunkHeader();
 
 // A program chunk of `bytes` bytes: the header, then the padded state.
 std::vector<uint8_t> Program(size_t bytes) {

@@ -13,25 +13,16 @@
 namespace {
 
 using vst2test::Get;
+using vst2test::GetChunk;
 using vst2test::Open;
 using vst2test::Set;
-
-std::vector<uint8_t> GetChunk(vst2host::HostInstance& h, bool bank) {
-    void* data = nullptr;
-    const intptr_t size = h.Dispatch(vst2::effGetChunk, bank ? 0 : 1, 0, &data);
-    if (size <= 0 || !data) return {};
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    return std::vector<uint8_t>(bytes, bytes + size);
-}
 
 intptr_t SetChunk(vst2host::HostInstance& h, std::vector<uint8_t> bytes, bool bank) {
     return h.Dispatch(vst2::effSetChunk, bank ? 0 : 1, intptr_t(bytes.size()), bytes.data());
 }
 
-std::vector<uint8_t> Header() { return {0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00}; }
-
 std::vector<uint8_t> ProgramChunk(const std::string& json) {
-    std::vector<uint8_t> bytes = Header();
+    std::vector<uint8_t> bytes = vst2test::ChunkHeader();
     const int32_t n = int32_t(json.size());
     bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(&n), reinterpret_cast<const uint8_t*>(&n) + 4);
     bytes.insert(bytes.end(), json.begin(), json.end());
@@ -58,7 +49,7 @@ TEST(BrenvaleState, FreshProgramChunkIsHeaderAndDefaultState) {
     auto host = Open();
     const auto chunk = GetChunk(*host, false);
     ASSERT_EQ(chunk.size(), 8u + 499u);
-    EXPECT_EQ(std::vector<uint8_t>(chunk.begin(), chunk.begin() + 8), Header());
+    EXPECT_EQ(std::vector<uint8_t>(chunk.begin(), chunk.begin() + 8), vst2test::ChunkHeader());
     EXPECT_EQ(std::vector<uint8_t>(chunk.begin() + 8, chunk.begin() + 12),
               (std::vector<uint8_t>{0xEF, 0x01, 0x00, 0x00}));
     const std::string text(chunk.begin() + 12, chunk.end());
@@ -114,7 +105,7 @@ TEST(BrenvaleState, BankRoundTripBetweenInstances) {
     a->Dispatch(vst2::effSetProgramName, 0, 0, name);
     const auto bank = GetChunk(*a, true);
     ASSERT_GT(bank.size(), 8u + 25u * 5u);
-    EXPECT_EQ(std::vector<uint8_t>(bank.begin(), bank.begin() + 8), Header());
+    EXPECT_EQ(std::vector<uint8_t>(bank.begin(), bank.begin() + 8), vst2test::ChunkHeader());
     EXPECT_EQ(SetChunk(*b, bank, true), 1);
     for (int i = 0; i < 25; ++i)
         EXPECT_EQ(b->Text(vst2::effGetProgramNameIndexed, i), a->Text(vst2::effGetProgramNameIndexed, i));
@@ -155,7 +146,7 @@ TEST(BrenvaleState, DamagedProgramChunksChangeNothing) {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> cases;
     for (size_t cut : {1, 2, 50, 104, 150, 200, 495})
         cases.emplace_back("cut by " + std::to_string(cut), std::vector<uint8_t>(fresh.begin(), fresh.end() - long(cut)));
-    std::vector<uint8_t> promise = Header();
+    std::vector<uint8_t> promise = vst2test::ChunkHeader();
     for (uint8_t b : {0xff, 0x00, 0x00, 0x00}) promise.push_back(b);
     promise.insert(promise.end(), 104, 0x41);
     cases.emplace_back("length 255, 104 bytes follow", promise);
@@ -185,7 +176,7 @@ TEST(BrenvaleState, NegativeLengthFieldIsRefusedWhole) {
     auto host = EditedInstance();
     const Snapshot before = Take(*host);
     for (const auto& [what, bare] : statetest::NegativeLengthStates()) {
-        std::vector<uint8_t> headed = Header();
+        std::vector<uint8_t> headed = vst2test::ChunkHeader();
         headed.insert(headed.end(), bare.begin(), bare.end());
         EXPECT_EQ(SetChunk(*host, bare, false), 0) << what;
         EXPECT_EQ(SetChunk(*host, headed, false), 0) << what << ", behind the header";
