@@ -129,6 +129,13 @@ std::string LoadUserPreset(Brenvale& plug, const std::string& name) {
     return loaded ? std::string() : why;
 }
 
+// The one answer to a load or save: the list, read afresh, when it worked; the reason when it didn't.
+void AnswerUserPresetRequest(Brenvale& plug, int failureTag, const std::string& failure) {
+    if (!failure.empty()) return SendText(plug, failureTag, failure);
+    plug.LoadPresets();
+    SendUserPresetList(plug);
+}
+
 }  // namespace
 
 void Brenvale::LoadEditorPage() {
@@ -207,29 +214,13 @@ bool Brenvale::OnMessage(int msgTag, int, int dataSize, const void* data) {
                 before.InformHost(*this);
                 break;
             }
-            case kMsgTagLoadUserPreset: {
-                // One answer, as for a save: the list, read afresh, after the values when the preset
-                // loaded; the reason when it didn't.
-                const std::string failure = LoadUserPreset(*this, text);
-                if (!failure.empty()) {
-                    SendText(*this, kMsgTagLoadUserPresetFailed, failure);
-                    break;
-                }
-                LoadPresets();
-                SendUserPresetList(*this);
+            case kMsgTagLoadUserPreset:
+                // After the values, when the preset loaded.
+                AnswerUserPresetRequest(*this, kMsgTagLoadUserPresetFailed, LoadUserPreset(*this, text));
                 break;
-            }
-            case kMsgTagSaveUserPreset: {
-                // One answer: the new list when the file is written, the reason when it isn't.
-                const std::string failure = SaveUserPreset(*this, text);
-                if (!failure.empty()) {
-                    SendText(*this, kMsgTagSaveUserPresetFailed, failure);
-                    break;
-                }
-                LoadPresets();
-                SendUserPresetList(*this);
+            case kMsgTagSaveUserPreset:
+                AnswerUserPresetRequest(*this, kMsgTagSaveUserPresetFailed, SaveUserPreset(*this, text));
                 break;
-            }
             case kMsgTagPreferences: {
                 // Only the page's own form counts: an object whose "dark" is a string.
                 const auto doc = nlohmann::json::parse(text, nullptr, false);
