@@ -82,8 +82,13 @@ wineserver -p
 # The first wine start creates the prefix and prints set-up chatter; keep it out of the log.
 wine "$winhost" info "$dll" >"$work/info-win.txt" 2>"$work/wine-stderr.txt"
 "$host" info "$so" >"$work/info-lin.txt"
+# Windows has no web view: its record claims no editor (flag bit 0), where Linux, with the editor
+# program beside the binary, does. Everything else is the same.
+lin_flags=$(sed -n 's/^flags //p' "$work/info-lin.txt")
+((lin_flags & 1)) || { echo "the Linux record claims no editor: flags $lin_flags" >&2; exit 1; }
+sed -i "s/^flags .*/flags $(printf '0x%08x' $((lin_flags & ~1)))/" "$work/info-lin.txt"
 diff --strip-trailing-cr "$work/info-lin.txt" "$work/info-win.txt"
-echo "record, parameters and programs: the same under wine"
+echo "record (but the editor flag), parameters and programs: the same under wine"
 for precision in float double; do
   wine "$winhost" render "$dll" "$dry" "$work/win-$precision.wav" "${settings[@]}" \
     --precision "$precision" 2>>"$work/wine-stderr.txt"
