@@ -17,7 +17,9 @@ dir="$root/build/fuzz"
 out="$dir/tests/fuzz"
 
 if [ "${1:-build}" = build ]; then
+  # -O1 with line tables only, as for the sanitizer builds: half the compile time of -O2 -g.
   CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
     -DBRENVALE_FORMATS="vst2;aax" -DBRENVALE_FUZZ=ON >/dev/null
   cmake --build "$dir" -j "$jobs" --target fuzz_all
 fi

@@ -105,14 +105,16 @@ stage() {
 trap 'trap - INT TERM; kill 0' INT TERM
 run_start=$EPOCHREALTIME
 
-# The builds, one after another.
+# The builds, one after another. The sanitizer builds compile at -O1 with line tables only, as the
+# sanitizers' guides advise: half the compile time of -O2 -g, and reports still give file and line.
+sanitizer_build=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+for lang in C CXX OBJCXX; do sanitizer_build+=("-DCMAKE_${lang}_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"); done
 stage release-build "" "" release_all
 stage fuzz-build "" release-build bash "$root/tools/run-fuzz.sh" build
-stage asan-build "" fuzz-build with_asan build_folder asan \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRENVALE_SANITIZE=address
-stage tsan-build "" asan-build with_tsan build_folder tsan \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRENVALE_SANITIZE=thread -DBRENVALE_FORMATS="plain;vst2" \
-  -DBRENVALE_TEST_FORMATS=plain
+stage asan-build "" fuzz-build with_asan build_folder asan "${sanitizer_build[@]}" \
+  -DBRENVALE_SANITIZE=address
+stage tsan-build "" asan-build with_tsan build_folder tsan "${sanitizer_build[@]}" \
+  -DBRENVALE_SANITIZE=thread -DBRENVALE_FORMATS="plain;vst2" -DBRENVALE_TEST_FORMATS=plain
 stage windows release-build tsan-build release_script build-windows.sh
 # The checks, one after another, each once its build is done.
 stage release-tests release-build "" test_folder release
