@@ -107,12 +107,13 @@ run_start=$EPOCHREALTIME
 
 # The builds, one after another. The sanitizer builds compile at -O1 with line tables only, as the
 # sanitizers' guides advise: half the compile time of -O2 -g, and reports still give file and line.
-sanitizer_build=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-for lang in C CXX OBJCXX; do sanitizer_build+=("-DCMAKE_${lang}_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"); done
+sanitizer_flags="-O1 -g1 -DNDEBUG"
+sanitizer_build=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$sanitizer_flags"
+                 "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$sanitizer_flags")
 stage release-build "" "" release_all
 stage fuzz-build "" release-build bash "$root/tools/run-fuzz.sh" build
 stage asan-build "" fuzz-build with_asan build_folder asan "${sanitizer_build[@]}" \
-  -DBRENVALE_SANITIZE=address
+  "-DCMAKE_OBJCXX_FLAGS_RELWITHDEBINFO=$sanitizer_flags" -DBRENVALE_SANITIZE=address
 stage tsan-build "" asan-build with_tsan build_folder tsan "${sanitizer_build[@]}" \
   -DBRENVALE_SANITIZE=thread -DBRENVALE_FORMATS="plain;vst2" -DBRENVALE_TEST_FORMATS=plain
 stage windows release-build tsan-build release_script build-windows.sh
