@@ -111,6 +111,9 @@ TEST_F(BrenvaleEditor, CapturesInLightAndDarkMode) {
 
 TEST_F(BrenvaleEditor, TwentyOpeningsLeaveNoProcessOrDescriptorBehind) {
     auto host = vst2test::Open();
+    // The first opening asks for the host's GLib context, which GLib makes once per process (with a
+    // wake-up descriptor of its own): made here, before the count, as an earlier test used to.
+    g_main_context_default();
     const int descriptors = census::OpenDescriptors();
     for (int i = 0; i < 20; ++i) {
         ASSERT_EQ(host->Dispatch(vst2::effEditOpen, 0, 0, window.Handle()), 1) << "opening " << i;
