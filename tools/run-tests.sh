@@ -13,8 +13,8 @@
 #                     (tools/build-windows.sh)
 # The builds run one after another (the Windows one beside the asan build); the checks run one after
 # another beside them, each as soon as its build is done. Each stage writes build/logs/<stage>.log; a
-# failed stage's last lines are shown when it ends. At the end a table gives each stage's wall and CPU seconds (also in
-# build/logs/times.txt), and the exit status is non-zero if any stage failed.
+# failed stage's last lines are shown when it ends. At the end a table gives each stage's wall and
+# CPU seconds (also in build/logs/times.txt), and the exit status is non-zero if any stage failed.
 #   BRENVALE_JOBS          parallel jobs of each build and each test run (default: processor count)
 #   BRENVALE_FUZZ_SECONDS  seconds per fuzz target (default: 7.5 per job, 60 from 8 jobs on)
 #   BRENVALE_SOAK_SECONDS  seconds per soak layout (default: 5 per job, 40 from 8 jobs on)
@@ -116,7 +116,8 @@ stage asan-build "" fuzz-build with_asan build_folder asan "${sanitizer_build[@]
   "-DCMAKE_OBJCXX_FLAGS_RELWITHDEBINFO=$sanitizer_flags" -DBRENVALE_SANITIZE=address
 stage tsan-build "" asan-build with_tsan build_folder tsan "${sanitizer_build[@]}" \
   -DBRENVALE_SANITIZE=thread -DBRENVALE_FORMATS="plain;vst2" -DBRENVALE_TEST_FORMATS=plain
-# The Windows stage spends most of its time in wine, on one core: it runs beside the asan build.
+# The Windows stage keeps under two cores busy (its renders run one by one under wine): it runs
+# beside the asan build.
 stage windows release-build fuzz-build release_script build-windows.sh
 # The checks, one after another, each once its build is done.
 stage release-tests release-build "" test_folder release
